@@ -1,0 +1,37 @@
+// The message window: the outcome of a session in a small modal window that
+// lies over the lower part of the main window.  One instance is reused for
+// every message; its last text stays until the next one replaces it.
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// Where the message window goes over the covered window's outer rectangle:
+// 10 in from the left and right edges, its bottom edge 10 above the covered
+// window's bottom edge, its own height kept.
+QRect messageGeometry(const QRect& covered, int ownHeight);
+
+class TfrmMessage final : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TfrmMessage(QWidget* mainWindow);
+
+    // Shows sMsg modally over the window rectangle x, y, w, h (outer left,
+    // top, width, height); returns when the operator closed it.
+    void showMsg(const QString& sMsg, int x, int y, int w, int h);
+
+    QString text() const;
+
+    // Test seam: when set, showMsg places and fills the window and hands the
+    // text here instead of running it modally.
+    std::function<void(const QString&)> onShowMsg;
+
+  private:
+    QPlainTextEdit* Memo1;
+    QPushButton* Button1;
+};
