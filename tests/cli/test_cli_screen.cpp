@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -72,17 +73,21 @@ TEST(CliScreen, EighteenLoggersInEightyByFifteen) {
     static const std::regex running(R"( {0,2}\d{1,3}%  .*)");
     bool folded = false;
     std::size_t mostLive = 0;
-    std::string during;
+    std::string during; // the screen once the first update is half done
+    static const std::regex halfDone(R"( ?[5-9]\d%  .*)");
     const int status = run.wait(240s, [&](const TVtScreen& s) {
         std::size_t live = 0;
+        bool half = false;
         for (const auto& row : s.screen()) {
             folded = folded || std::regex_match(row, fold);
             live += std::regex_match(row, running);
+            half = half || std::regex_match(row, halfDone);
         }
-        if (live > mostLive) {
-            mostLive = live;
+        mostLive = std::max(mostLive, live);
+        // A whole redraw, not one half written.
+        const std::string& w = run.written();
+        if (half && during.empty() && w.size() > 3 && w.compare(w.size() - 3, 3, "\x1b[J") == 0)
             during = screenText(s);
-        }
     });
     const TVtScreen& screen = run.screen();
     dumpScreens(during, screen);
@@ -124,6 +129,61 @@ TEST(CliScreen, EighteenLoggersInEightyByFifteen) {
         << screen.historyText();
     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
         EXPECT_TRUE(std::regex_match(rows[i], result)) << rows[i];
+}
+
+} // namespace
+
+namespace {
+
+// The window made narrower twice while three updates run, then Ctrl-C: the
+// live lines follow the new width at their next draw, and nothing of what
+// was drawn at the wider widths is left behind.
+TEST(CliScreen, ANarrowerWindowLeavesNoCopies) {
+    std::vector<std::unique_ptr<TSimulatedLogger>> sims;
+    std::vector<std::string> args{"update"};
+    for (int i = 0; i < 3; ++i) {
+        TSimConfig c;
+        c.baud = 38400; // an echo takes 36 ms: the updates take minutes
+        sims.push_back(std::make_unique<TSimulatedLogger>(c));
+        ASSERT_TRUE(sims.back()->start()) << sims.back()->lastError();
+        args.insert(args.end(), {"--port", sims.back()->portPath()});
+    }
+    TCliPtyChild run(TARVEK2_CLI, args, 100, 12);
+    static const std::regex running(R"( {0,2}\d{1,3}%  .*)");
+    static const std::regex writes(R"( {0,2}[1-9]\d?%  .*)");
+    const std::vector<int> widths{60, 36};
+    std::size_t resized = 0;
+    auto last = std::chrono::steady_clock::now();
+    bool interrupted = false;
+    const int status = run.wait(120s, [&](const TVtScreen& s) {
+        // Each step once the updates write and a second after the one
+        // before, just after a draw came (so that none is under way).
+        const auto now = std::chrono::steady_clock::now();
+        bool writing = false;
+        for (const auto& row : s.screen())
+            writing = writing || std::regex_match(row, writes);
+        if (!writing || now - last < 1s || interrupted) return;
+        last = now;
+        if (resized < widths.size()) {
+            run.resize(widths[resized], 12);
+            ++resized;
+        } else {
+            run.signal(SIGINT);
+            interrupted = true;
+        }
+    });
+    const TVtScreen& screen = run.screen();
+    ASSERT_EQ(status, cEX_CANCELLED) << screen.historyText();
+    EXPECT_EQ(resized, widths.size());
+    EXPECT_EQ(screen.autoWraps(), 0) << screen.historyText();
+    int cancelled = 0;
+    for (const auto& row : screen.history()) {
+        EXPECT_FALSE(std::regex_match(row, running)) << row << "\n" << screen.historyText();
+        cancelled += row.rfind("CANCELLED  ", 0) == 0;
+    }
+    EXPECT_EQ(cancelled, 3) << screen.historyText();
+    for (const auto& row : screen.screen())
+        EXPECT_LT(row.size(), 36u) << row;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tarvek2_version.h"
 #include "temp_folder.h"
 #include "text_files.h"
+#include "vt_screen.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -339,45 +340,50 @@ TEST_F(SessionCommand, ProgressBarOnATerminalStaysBelowTheReportLines) {
     terminal = true;
     EXPECT_EQ(run(), 0);
     const std::string e = err.str();
-    EXPECT_NE(e.find("\r["), std::string::npos);
     EXPECT_NE(e.find(" 98%"), std::string::npos);
     EXPECT_NE(e.find(" elapsed "), std::string::npos);
-    // Cleared at the end: what is written after it, the note of what became
-    // of the logger, starts on an empty line.
-    const auto note = e.rfind("tarvek2-cli: the logger was switched");
-    ASSERT_NE(note, std::string::npos) << e;
-    ASSERT_GT(note, 0u);
-    EXPECT_EQ(e[note - 1], '\r');
-    EXPECT_EQ(e.find('\n'), e.size() - 1);
+    // As the terminal shows standard error at the end: the bar is gone, the
+    // note of what became of the logger stands where it was, broken between
+    // words; nothing was wider than the terminal.
+    TVtScreen vt(80, 24);
+    vt.feedWritten(e);
+    EXPECT_EQ(vt.autoWraps(), 0);
+    EXPECT_EQ(vt.history(), (std::vector<std::string>{
+                                "tarvek2-cli: the logger was switched into its bootloader, and "
+                                "all 2365 records",
+                                "    were written. It runs the new firmware."}));
     // The bar alone shows the progress: the report keeps the logger's
-    // identity in sight, and ends with the result for a person.
+    // identity in sight, and ends with the result for a person, one line.
     const auto lines = linesOf(out.str());
     ASSERT_GE(lines.size(), 3u);
     EXPECT_LT(lines.size(), 30u);
-    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         EXPECT_TRUE(std::regex_match(lines[i], kReportLine)) << lines[i];
         EXPECT_EQ(lines[i].find("Progress"), std::string::npos) << lines[i];
     }
     EXPECT_NE(out.str().find("-> Print 38 [A10e WLAN UART]\n"), std::string::npos);
-    EXPECT_EQ(lines[lines.size() - 2].rfind("PASS  COM5  ", 0), 0u) << lines[lines.size() - 2];
-    EXPECT_EQ(lines.back(), "      Update Tarvek2 V2.08 succesfully completed.");
+    EXPECT_TRUE(std::regex_match(
+        lines.back(),
+        std::regex(
+            R"(PASS  COM5  .*V2\.08  \d+:\d\d  Update Tarvek2 V2\.08 succesfully completed\.)")))
+        << lines.back();
 }
 
 TEST(ProgressBarText, FitsTheTerminalAndShowsTheTimes) {
-    for (int width : {12, 30, 50, 80, 200}) {
-        const std::string s = progressBarText(37, 65'000, 3'723'000, width);
-        EXPECT_LE(static_cast<int>(s.size()), width - 1) << s;
-        if (width >= 50) {
+    for (std::size_t maxLength : {11u, 29u, 49u, 79u, 199u}) {
+        const std::string s = progressBarText(37, 65'000, 3'723'000, maxLength);
+        EXPECT_LE(s.size(), maxLength) << s;
+        if (maxLength >= 49) {
             EXPECT_NE(s.find(" 37%  1:05 elapsed  1:02:03 left"), std::string::npos) << s;
         }
     }
-    EXPECT_NE(progressBarText(0, 0, -1, 80).find("--:-- left"), std::string::npos);
+    EXPECT_NE(progressBarText(0, 0, -1, 79).find("--:-- left"), std::string::npos);
     // The time left as the window shows it: 4.5 s left is 0:05.
-    EXPECT_NE(progressBarText(99, 4'500, 4'500, 80).find("0:04 elapsed  0:05 left"),
+    EXPECT_NE(progressBarText(99, 4'500, 4'500, 79).find("0:04 elapsed  0:05 left"),
               std::string::npos);
-    EXPECT_EQ(progressBarText(100, 0, 0, 80).find("[########################################]"),
+    EXPECT_EQ(progressBarText(100, 0, 0, 79).find("[########################################]"),
               0u);
-    EXPECT_EQ(progressBarText(50, 0, 0, 80).substr(0, 22), "[####################.");
+    EXPECT_EQ(progressBarText(50, 0, 0, 79).substr(0, 22), "[####################.");
 }
 
 } // namespace

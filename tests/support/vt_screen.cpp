@@ -72,6 +72,15 @@ void TVtScreen::feed(std::string_view bytes) {
     }
 }
 
+void TVtScreen::feedWritten(std::string_view written) {
+    std::string bytes;
+    for (const char c : written) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    feed(bytes);
+}
+
 void TVtScreen::put(const std::string& cell) {
     if (FWrapPending) {
         // Written past the last column: the line goes on in the next row.

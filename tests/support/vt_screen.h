@@ -21,6 +21,9 @@ class TVtScreen {
     // Takes bytes as the terminal receives them; a sequence may be split
     // between calls.
     void feed(std::string_view bytes);
+    // Takes what a program wrote, as the terminal's line discipline passes
+    // it on: each line feed after a carriage return.
+    void feedWritten(std::string_view written);
 
     // The rows of the screen, top first, without their trailing blanks.
     std::vector<std::string> screen() const;

@@ -1,5 +1,6 @@
 // "images": the firmware overview as a text table.
 #include "cli/commands/cmdImages.h"
+#include "cli/output/columnTable.h"
 #include "images/uImageFile.h"
 #include "images/uOverview.h"
 
@@ -20,27 +21,10 @@ struct TImagesOptions {
 };
 
 void printTable(const std::vector<TOverviewRow>& rows) {
-    std::array<std::size_t, 6> width{};
-    auto cells = [](const TOverviewRow& r) {
-        return std::array<const std::string*, 6>{&r.firmware, &r.version, &r.platform,
-                                                 &r.print,    &r.date,    &r.bl};
-    };
-    for (int c = 0; c < 6; ++c)
-        width[c] = std::string(cOverviewColumns[c]).size();
+    std::vector<TTableRow> table{{std::begin(cOverviewColumns), std::end(cOverviewColumns)}};
     for (const auto& r : rows)
-        for (int c = 0; c < 6; ++c)
-            width[c] = std::max(width[c], cells(r)[c]->size());
-
-    std::string header;
-    for (int c = 0; c < 6; ++c)
-        header += fmt::format("{:<{}}", cOverviewColumns[c], c < 5 ? width[c] + 2 : 0);
-    fmt::print("{}\n", header);
-    for (const auto& r : rows) {
-        std::string line;
-        for (int c = 0; c < 6; ++c)
-            line += fmt::format("{:<{}}", *cells(r)[c], c < 5 ? width[c] + 2 : 0);
-        fmt::print("{}\n", line);
-    }
+        table.push_back({r.firmware, r.version, r.platform, r.print, r.date, r.bl});
+    fmt::print("{}", columnTable(table));
 }
 
 int runImages(const TImagesOptions& o) {

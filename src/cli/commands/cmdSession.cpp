@@ -3,6 +3,7 @@
 #include "cli/commands/sessionCommand.h"
 #include "cli/commands/sessionHelp.h"
 #include "cli/commands/stationCommand.h"
+#include "cli/output/terminalSize.h"
 #include "cli/run/cancelSignal.h"
 
 #include <CLI/CLI.hpp>
@@ -27,9 +28,11 @@ int runFromMain(const TUpdateOptions& o, TSessionRun run) {
     // The flag lives as long as the program: the signal handler keeps it.
     static std::atomic<bool> bCancel{false};
     installCancelHandler(bCancel);
-    TCommandEnv env{
-        std::cout, std::cerr, {}, {}, isatty(STDOUT_FILENO) != 0 && isatty(STDERR_FILENO) != 0,
-        bCancel,   {}};
+    // A terminal that takes the cursor moves gets the live lines; else whole
+    // lines, as to a file.
+    const bool terminal =
+        isatty(STDOUT_FILENO) != 0 && isatty(STDERR_FILENO) != 0 && enableTerminalMoves();
+    TCommandEnv env{std::cout, std::cerr, {}, {}, terminal, bCancel, {}};
     return run(o, env);
 }
 

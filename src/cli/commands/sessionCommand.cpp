@@ -5,7 +5,6 @@
 #include "cli/exitCodes.h"
 #include "cli/output/jsonOutput.h"
 #include "cli/output/logFile.h"
-#include "cli/output/progressBar.h"
 #include "cli/run/runLoop.h"
 #include "images/uImageFile.h"
 #include "serial/uPortList.h"
@@ -48,6 +47,16 @@ int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern)
         }
     }
     return -1;
+}
+
+std::function<TTermSize()> screenSize(const TRunSeams& seams) {
+    if (seams.termSize) return seams.termSize;
+    if (seams.width > 0) {
+        const TTermSize fixed{seams.width, seams.rows > 0 ? seams.rows : TTermSize().rows};
+        return [fixed] { return fixed; };
+    }
+    watchTerminalSize();
+    return watchedTerminalSize;
 }
 
 TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env) {
@@ -115,7 +124,7 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.terminal = env.terminal;
     screenSetup.severalPorts = o.allPorts || ports.size() > 1;
     screenSetup.clock = &clock;
-    screenSetup.width = env.seams.width > 0 ? env.seams.width : terminalWidth();
+    screenSetup.size = screenSize(env.seams);
     const auto screen = makeRunScreen(screenSetup, env.out, env.err);
 
     const TPortStart start = portStart(o, intern, env);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/commands/updateOptions.h"
+#include "cli/output/runScreen.h"
 #include "cli/run/cliPort.h"
 #include "serial/uPortWatcher.h"
 
@@ -24,9 +25,17 @@ struct TRunSeams {
     std::function<std::vector<std::string>()> portList;
     // The hot-plug events of station; empty: the platform's.
     TPortEventsFactory portEvents;
-    std::chrono::milliseconds idleEvery{200};
-    int width = 0; // of the terminal; 0: terminalWidth()
+    std::chrono::milliseconds idleEvery{cRedrawEveryMs}; // the screen's redraws
+    // The terminal's size: termSize when given, else width x rows (24 rows
+    // unless given) when width is, else the terminal's own, followed as it
+    // changes.
+    std::function<TTermSize()> termSize;
+    int width = 0;
+    int rows = 0;
 };
+
+// The terminal's size as the screen asks for it (TRunSeams::termSize).
+std::function<TTermSize()> screenSize(const TRunSeams& seams);
 
 struct TCommandEnv {
     std::ostream& out;

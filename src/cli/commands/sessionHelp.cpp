@@ -1,7 +1,7 @@
 #include "cli/commands/sessionHelp.h"
 
 #include "cli/exitCodes.h"
-#include "cli/output/fittedLine.h"
+#include "cli/output/textWrap.h"
 
 #include <cstdio>
 
@@ -22,8 +22,7 @@ std::string sessionHelpFooter(bool infoOnly) {
         char code[16];
         std::snprintf(code, sizeof code, "  %-4d ", c.code);
         // The meaning beside its code, and its further lines under it.
-        const std::string meaning = wrappedText(c.meaning, cHelpWidth, cMeaningIndent);
-        text += code + meaning.substr(cMeaningIndent) + '\n';
+        text += wrappedText(c.meaning, cHelpWidth, cMeaningIndent, code) + '\n';
     }
     text += "\nExamples:\n";
     if (infoOnly)

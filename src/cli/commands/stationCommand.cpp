@@ -2,7 +2,6 @@
 
 #include "cli/exitCodes.h"
 #include "cli/output/logFile.h"
-#include "cli/output/progressBar.h"
 #include "cli/run/hotPlugFallback.h"
 #include "cli/run/portArrivals.h"
 #include "cli/run/runLoop.h"
@@ -21,7 +20,7 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.terminal = env.terminal;
     screenSetup.station = true;
     screenSetup.clock = &clock;
-    screenSetup.width = env.seams.width > 0 ? env.seams.width : terminalWidth();
+    screenSetup.size = screenSize(env.seams);
     const auto screen = makeRunScreen(screenSetup, env.out, env.err);
     const TPortStart start = portStart(o, intern, env);
 

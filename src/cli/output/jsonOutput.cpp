@@ -104,8 +104,9 @@ std::string isoTimeNow() {
     return buf;
 }
 
-TJsonOutput::TJsonOutput(std::ostream& out, std::ostream& err, std::string port)
-    : FOut(out), FErr(err), FPort(std::move(port)) {}
+TJsonOutput::TJsonOutput(std::ostream& out, std::ostream& err, std::string port,
+                         std::size_t noteWidth)
+    : FOut(out), FErr(err), FPort(std::move(port)), FNoteWidth(noteWidth) {}
 
 void TJsonOutput::notification(const TNotification& n, const TNotifyRendering& r) {
     TJson j;
@@ -155,5 +156,5 @@ std::string noPortResultJson(const std::string& why) {
 
 void TJsonOutput::finished(const TPortResult& result) {
     FOut << resultJson(result) << '\n' << std::flush;
-    printOutcomeNotes(FErr, result);
+    printOutcomeNotes(FErr, result, FNoteWidth);
 }

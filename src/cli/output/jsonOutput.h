@@ -10,7 +10,8 @@
 
 class TJsonOutput final : public IPortOutput {
   public:
-    TJsonOutput(std::ostream& out, std::ostream& err, std::string port);
+    // noteWidth: the longest line of a note on a terminal; 0: a note a line.
+    TJsonOutput(std::ostream& out, std::ostream& err, std::string port, std::size_t noteWidth = 0);
 
     void reportLine(const std::string&) override {}
     void notification(const TNotification& n, const TNotifyRendering& r) override;
@@ -20,6 +21,7 @@ class TJsonOutput final : public IPortOutput {
     std::ostream& FOut;
     std::ostream& FErr;
     std::string FPort;
+    std::size_t FNoteWidth;
 };
 
 // The result object of --json (one line, no line break).  What became of the

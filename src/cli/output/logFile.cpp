@@ -23,7 +23,9 @@ class TLogFileOutput final : public IPortOutput {
     void notification(const TNotification& n, const TNotifyRendering& r) override {
         FText.notification(n, r);
     }
-    void cancelling() override { printCancelNote(*FFile, false); }
+    void cancelling() override {
+        *FFile << cNotePrefix << cancelNote(false, firstStopRequest()) << '\n' << std::flush;
+    }
     void finished(const TPortResult& result) override {
         FText.finished(result);
         *FFile << resultJson(result) << '\n' << std::flush;

@@ -1,11 +1,14 @@
 // Notes for the operator where the system's own texts leave one stuck.
 #include "cli/output/outputNotes.h"
 
+#include "cli/output/textWrap.h"
 #include "session/uExceptions1V0.h"
 
 #include <string>
 
 namespace {
+
+constexpr std::size_t cNoteIndent = 4;
 
 std::string entryText(TBootloaderEntry entry) {
     switch (entry) {
@@ -71,28 +74,69 @@ std::string loggerFateNote(const TSessionOutcome& o) {
     return text + placeText(o.fate, o.final);
 }
 
-void printCancelNote(std::ostream& err, bool severalPorts) {
-    err << (severalPorts
-                ? "tarvek2-cli: cancelling: every session stops before its next exchange with "
-                  "its logger and releases its port. Press Ctrl-C again to quit at once.\n"
-                : "tarvek2-cli: cancelling: the session stops before its next exchange with the "
-                  "logger and releases the port. Press Ctrl-C again to quit at once.\n")
-        << std::flush;
+std::string cancelNote(bool severalPorts, TStopRequest request) {
+    std::string came;
+    std::string again;
+    switch (request) {
+    case TStopRequest::none: // asked for without a signal: as by Ctrl-C
+    case TStopRequest::ctrlC:
+        again = " Press Ctrl-C again to quit at once.";
+        break;
+    case TStopRequest::terminate:
+        came = " (SIGTERM)";
+        again = " A second SIGTERM or a Ctrl-C quits at once.";
+        break;
+    case TStopRequest::hangup:
+        came = " (SIGHUP: the terminal closed)";
+        again = " A SIGTERM or a Ctrl-C quits at once.";
+        break;
+    case TStopRequest::systemEnd:
+        came = " (the console window closed, a log-off or a shutdown)";
+        break;
+    }
+    return "cancelling" + came +
+           (severalPorts ? ": every session stops before its next exchange with its logger and "
+                           "releases its port."
+                         : ": the session stops before its next exchange with the logger and "
+                           "releases the port.") +
+           again;
 }
 
-void printOutcomeNotes(std::ostream& err, const TPortResult& result) {
+std::vector<std::string> outcomeNotes(const TPortResult& result) {
     const TSessionOutcome& o = result.outcome;
-    if (!o.hint.empty()) err << "tarvek2-cli: " << o.hint << '\n';
+    std::vector<std::string> notes;
+    if (!o.hint.empty()) notes.push_back(o.hint);
     if (o.restartsUsedUp) {
         const bool comm = o.final.kind == cNT_REPEAT_COMM;
-        err << "tarvek2-cli: no restart left after " << o.restarts
-            << (o.restarts == 1 ? " restart" : " restarts") << " (--max-restarts "
-            << result.maxRestarts << "): "
-            << (comm ? "the logger did not answer. Check the cable and the logger's power, "
-                       "then start the update again."
-                     : "the logger's echo of a record kept differing from the record. Check "
-                       "the cable, then start the update again.")
-            << '\n';
+        notes.push_back("no restart left after " + std::to_string(o.restarts) +
+                        (o.restarts == 1 ? " restart" : " restarts") + " (--max-restarts " +
+                        std::to_string(result.maxRestarts) + "): " +
+                        (comm ? "the logger did not answer. Check the cable and the logger's "
+                                "power, then start the update again."
+                              : "the logger's echo of a record kept differing from the record. "
+                                "Check the cable, then start the update again."));
     }
-    err << "tarvek2-cli: " << loggerFateNote(o) << '\n' << std::flush;
+    notes.push_back(loggerFateNote(o));
+    return notes;
+}
+
+std::vector<std::string> noteLines(const std::vector<std::string>& notes, std::size_t maxLength,
+                                   const std::string& label) {
+    std::vector<std::string> lines;
+    for (const auto& note : notes) {
+        if (maxLength == 0) {
+            lines.push_back(cNotePrefix + label + note);
+            continue;
+        }
+        // The further lines under the note's text, not under the name.
+        const auto wrapped = wrappedLines(label + note, maxLength, cNoteIndent, cNotePrefix);
+        lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+    }
+    return lines;
+}
+
+void printOutcomeNotes(std::ostream& err, const TPortResult& result, std::size_t maxLength) {
+    for (const auto& line : noteLines(outcomeNotes(result), maxLength))
+        err << line << '\n';
+    err << std::flush;
 }

@@ -2,9 +2,11 @@
 // what belongs to the run, not to one port (the cancel note, the summary).
 #pragma once
 
+#include "cli/output/liveArea.h"
 #include "cli/output/portOutput.h"
 #include "session/uClock.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -35,8 +37,12 @@ struct TScreenSetup {
     // row of the summary table), no summary.
     bool station = false;
     IClock* clock = nullptr; // for the live lines and the bar
-    int width = 80;          // of the terminal
+    // The terminal's size now, asked at every draw; empty: 80 x 24.
+    std::function<TTermSize()> size;
 };
+
+// The setup's terminal size (80 x 24 where it has none).
+std::function<TTermSize()> screenSize(const TScreenSetup& setup);
 
 std::unique_ptr<IRunScreen> makeRunScreen(const TScreenSetup& setup, std::ostream& out,
                                           std::ostream& err);

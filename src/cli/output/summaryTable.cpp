@@ -1,5 +1,6 @@
 #include "cli/output/summaryTable.h"
 
+#include "cli/output/columnTable.h"
 #include "images/uFWVersions.h"
 
 #include <algorithm>
@@ -34,29 +35,12 @@ std::vector<std::string> summaryFields(const TPortResult& r) {
 }
 
 std::string summaryTable(const std::vector<TPortResult>& results) {
-    std::vector<std::vector<std::string>> rows;
-    rows.emplace_back(cColumns.begin(), cColumns.end());
+    std::vector<TTableRow> rows{{cColumns.begin(), cColumns.end()}};
     for (const auto& r : results)
         rows.push_back(summaryFields(r));
-    std::array<std::size_t, cColumns.size()> width{};
-    for (const auto& row : rows)
-        for (std::size_t c = 0; c < row.size(); ++c)
-            width[c] = std::max(width[c], row[c].size());
-    std::string text;
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            line += row[c];
-            if (c + 1 < row.size()) line += std::string(width[c] - row[c].size() + 2, ' ');
-        }
-        text += line + '\n';
-    }
-    return text;
+    return columnTable(rows);
 }
 
 std::string summaryRow(const TPortResult& result) {
-    std::string line;
-    for (const auto& f : summaryFields(result))
-        line += (line.empty() ? "" : "  ") + f;
-    return line;
+    return tableLine(summaryFields(result), {});
 }
