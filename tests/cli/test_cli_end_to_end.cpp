@@ -179,11 +179,14 @@ TEST_P(CliFacts, NoteAndResultTellWhatTheLoggerTook) {
     EXPECT_EQ(result.at("records_total"), 2365);
     EXPECT_EQ(result.at("logger_at_end"), c.atEnd);
     EXPECT_EQ(result.at("slot"), 1);
-    if (c.versionAfter)
+    if (c.versionAfter) {
         EXPECT_EQ(result.at("version_after"), c.versionAfter);
-    else
+    } else {
         EXPECT_TRUE(result.at("version_after").is_null());
-    if (c.text) EXPECT_EQ(result.at("text"), c.text);
+    }
+    if (c.text) {
+        EXPECT_EQ(result.at("text"), c.text);
+    }
     // Never more than the logger took in its last run of records.
     EXPECT_LE(c.records, static_cast<int>(sim->record().lastRunLines.size()));
 }
@@ -223,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   cEX_UPDATE_FAILED,
                   "all 2365 records were written. After its restart it reports class 26135 "
-                  "[Tarvek1] and version V2.07, not the image's class 26145 [Tarvek2]. It waits in "
+                  "[Selvin2] and version V2.07, not the image's class 26145 [Tarvek2]. It waits in "
                   "its application with the image written.",
                   2365,
                   "application",
@@ -232,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactsCase{"line_cut_at_record_10",
                   [](TSimConfig& s) { s.cutAt = 10; },
                   {},
-                  cEX_PORT_NOT_READY,
+                  cEX_PORT_IO,
                   "9 of 2365 records were written." + std::string(kPartly),
                   9,
                   "bootloader",
@@ -255,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactsCase{"line_cut_at_the_vector_table",
                   [](TSimConfig& s) { s.cutAt = 2365; },
                   {},
-                  cEX_PORT_NOT_READY,
+                  cEX_PORT_IO,
                   "2364 of 2365 records were written." + std::string(kPartly),
                   2364,
                   "bootloader",
