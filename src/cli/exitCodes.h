@@ -1,6 +1,6 @@
 // Exit status of tarvek2-cli.  cExitCodes below is the one list of them, with
-// their meanings: "update --help" prints it, and the manual page is checked
-// against it.
+// their meanings: "update --help" prints it, and the manual page and the
+// README are checked against it (word for word).
 #pragma once
 
 #include "session/uExceptions1V0.h"
@@ -23,10 +23,11 @@ inline constexpr TExitCodeMeaning cExitCodes[] = {
               "error says whether it reports the image's version too); info: an image fits the "
               "logger and was chosen"},
     {cExitFailure, "an unexpected error, or an image file that cannot be read"},
-    {cExitUsage, "a usage error, also --file or --no-check-* without the internal mode"},
+    {cExitUsage, "a usage error, also --file, --no-check-class, --no-check-family or "
+                 "--no-check-info without the internal mode"},
     {cEX_PORT_NOT_READY, "the port cannot be opened (the cause on standard error)"},
     {cEX_PORT_IO, "a port call failed while the session used it (cable pulled?)"},
-    {cEX_CANCELLED, "cancelled (Ctrl-C)"},
+    {cEX_CANCELLED, "cancelled (Ctrl-C, SIGTERM or SIGHUP)"},
     {cEX_COMM_ERROR, "the logger did not answer, and no restart was left"},
     {cEX_NO_UPDATE, "not a logger this program updates, or it did not enter its bootloader"},
     {cEX_LOGGER_NOT_READY, "the logger is not ready (status bit 5)"},
@@ -39,6 +40,14 @@ inline constexpr TExitCodeMeaning cExitCodes[] = {
     {cExitInterrupted,
      "a second Ctrl-C on Windows: stopped at once (elsewhere a second signal ends the "
      "program by that signal: 130 after Ctrl-C, 143 after SIGTERM)"},
+};
+
+// Every exit status of "check".
+inline constexpr TExitCodeMeaning cCheckExitCodes[] = {
+    {cExitOk, "a good image"},
+    {cExitFailure, "a bad image (the first bad line named by its line in the file and by the "
+                   "record's index), or a file that cannot be read"},
+    {cExitUsage, "a usage error"},
 };
 
 // The exit status for the final notification of the last session.  A

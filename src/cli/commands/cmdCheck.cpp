@@ -1,6 +1,9 @@
 // "check": checks an image file as the update session does before writing.
 #include "cli/commands/cmdCheck.h"
 #include "cli/commands/imageFileCheck.h"
+#include "cli/commands/optionChecks.h"
+#include "cli/commands/sessionHelp.h"
+#include "cli/exitCodes.h"
 #include "images/uImageCheck.h"
 #include "images/uImageFile.h"
 #include "images/uOverview.h"
@@ -35,7 +38,13 @@ std::string fileLineText(const TImageFileCheck& file, int index) {
     return fmt::format("file line {}", file.fileLines[static_cast<std::size_t>(index)]);
 }
 
-int runCheck(const TCheckOptions& o) {
+int runCheck(const TCheckOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.file.empty() == (o.builtin == 0)) {
+        err << fmt::format("tarvek2-cli: {}\n", o.file.empty()
+                                                    ? "which image? Give FILE or --builtin 1|2"
+                                                    : "FILE and --builtin exclude each other");
+        return cExitUsage;
+    }
     TImageFileCheck file; // the image's lines as the file holds them
     TFWCatalog catalog;
     std::string name;
@@ -46,9 +55,9 @@ int runCheck(const TCheckOptions& o) {
         file = checkImageFile(o.file);
         name = o.file;
         if (file.load.result != TImageLoadResult::ok) {
-            fmt::print("Image:        {}\n", name);
-            fmt::print("Header:       cannot be read: {}\n", file.load.text());
-            fmt::print("Result:       bad image\n");
+            out << fmt::format("Image:        {}\n", name);
+            out << fmt::format("Header:       cannot be read: {}\n", file.load.text());
+            out << "Result:       bad image\n";
             return 1;
         }
         catalog.FileHeader = file.header;
@@ -65,14 +74,14 @@ int runCheck(const TCheckOptions& o) {
             ? checkImage(last, [&](int i, std::string& s) { return catalog.getLine(i, s); })
             : file.check;
 
-    fmt::print("Image:        {}\n", name);
-    fmt::print("Header:       class {} [{}], version {}, platform {} [{}], print {} [{}], "
-               "date \"{}\", bootloader {}\n",
-               h.vorn_class, row.firmware, row.version, h.vorn_platform, row.platform, h.vorn_print,
-               row.print, h.vorn_date, row.bl);
+    out << fmt::format("Image:        {}\n", name);
+    out << fmt::format("Header:       class {} [{}], version {}, platform {} [{}], print {} [{}], "
+                       "date \"{}\", bootloader {}\n",
+                       h.vorn_class, row.firmware, row.version, h.vorn_platform, row.platform,
+                       h.vorn_print, row.print, h.vorn_date, row.bl);
     // Records are named by their index, as the update's report names them,
     // and for a file also by the line number an editor shows.
-    fmt::print(
+    out << fmt::format(
         "Lines:        {} (end line {})\n", last + 1,
         r.endLineOk ? fmt::format("\":00000001FF\" at index {}{}", last,
                                   o.builtin != 0 ? std::string() : ", " + fileLineText(file, last))
@@ -80,12 +89,15 @@ int runCheck(const TCheckOptions& o) {
             ? std::string("missing: no data lines")
             : fmt::format("missing: index {} is not \":00000001FF\"{}", last,
                           o.builtin != 0 ? std::string() : " (" + fileLineText(file, last) + ")"));
-    fmt::print("Data records: {} to write, {} passed over\n", r.dataRecords, r.skippedRecords);
-    fmt::print("Blocks:       {}\n", blockList(r.blocks));
-    fmt::print("Vector table: {}\n", r.hasVectorTable ? "block 0x03DF, written last" : "none");
+    out << fmt::format("Data records: {} to write, {} passed over\n", r.dataRecords,
+                       r.skippedRecords);
+    out << fmt::format("Blocks:       {}\n", blockList(r.blocks));
+    out << fmt::format("Vector table: {}\n",
+                       r.hasVectorTable ? "block 0x03DF, written last" : "none");
     if (r.badLine >= 0)
-        fmt::print("First bad line: {}: {}\n", imageLinePlace(file, r.badLine), r.badReason);
-    fmt::print("Result:       {}\n", r.ok ? "good image" : "bad image");
+        out << fmt::format("First bad line: {}: {}\n", imageLinePlace(file, r.badLine),
+                           r.badReason);
+    out << fmt::format("Result:       {}\n", r.ok ? "good image" : "bad image");
     return r.ok ? 0 : 1;
 }
 
@@ -94,11 +106,11 @@ int runCheck(const TCheckOptions& o) {
 TCommandRun addCheckCommand(CLI::App& app) {
     auto opts = std::make_shared<TCheckOptions>();
     auto* sub =
-        app.add_subcommand("check", "Check an image file as the updater does before writing");
-    auto* file = sub->add_option("FILE", opts->file, "image file");
-    auto* builtin = sub->add_option("--builtin", opts->builtin, "check built-in image 1 or 2")
-                        ->check(CLI::Range(1, 2));
-    file->excludes(builtin);
-    sub->require_option(1);
-    return [opts] { return runCheck(*opts); };
+        app.add_subcommand("check", "Check an image file as the updater does before writing.");
+    sub->add_option("FILE", opts->file, "the image file");
+    sub->add_option("--builtin", opts->builtin, "check built-in image 1 or 2 instead of a file")
+        ->option_text("1|2")
+        ->check(wholeNumber(1, 2));
+    sub->footer(exitStatusHelp("Exit status:", cCheckExitCodes));
+    return [opts](std::ostream& out, std::ostream& err) { return runCheck(*opts, out, err); };
 }

@@ -85,6 +85,10 @@ std::vector<std::string> listPorts(const TCommandEnv& env) {
 }
 
 int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
+    if (const std::string why = sessionOptionsProblem(o); !why.empty()) {
+        env.err << "tarvek2-cli: " << why << '\n';
+        return cExitUsage;
+    }
     const std::string twice = repeatedPort(o.ports);
     if (!twice.empty()) {
         env.err << "tarvek2-cli: the port \"" << twice

@@ -33,6 +33,12 @@ void addSessionOptions(CLI::App& sub, TUpdateOptions& o);
 // --max-restarts, with their checks.
 void addRunOptions(CLI::App& sub, TUpdateOptions& o);
 
+// Why the session options cannot run (no port and no --all, or both;
+// --json with --quiet), for a usage error; empty when they can.  The
+// command checks this after parsing, so that --help and --version come
+// first.
+std::string sessionOptionsProblem(const TUpdateOptions& o);
+
 // The same port given twice ("ttyUSB0" and "/dev/ttyUSB0" are one port, and
 // "com5" and "COM5" on Windows); empty when there is none.
 std::string repeatedPort(const std::vector<std::string>& ports);
