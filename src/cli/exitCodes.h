@@ -11,6 +11,10 @@
 inline constexpr int cExitOk = 0;
 inline constexpr int cExitFailure = 1;
 inline constexpr int cExitUsage = 2;
+// The run succeeded, but a write to its record (standard output or a log
+// file) failed: what it says of the run is incomplete.  A decade of its own,
+// apart from the session's reasons (10 to 47).
+inline constexpr int cExitRecordIncomplete = 50;
 inline constexpr int cExitInterrupted = 130;
 
 // Every exit status of "update" and "info", in order, and what it means.
@@ -35,6 +39,10 @@ inline constexpr TExitCodeMeaning cExitCodes[] = {
     {cEX_UPDATE_FAILED, "after its restart the logger does not report the image's class"},
     {cEX_INVALID_ANSWER, "the logger gave no valid answer to an identity query"},
     {cEX_UPID_MISMATCH, "no image fits the logger (another update ID)"},
+    {cExitRecordIncomplete,
+     "the sessions succeeded, but a write to a log file or to standard output failed (the file "
+     "and the cause on standard error): that record is incomplete. A failed session keeps its "
+     "own status"},
     {cExitInterrupted,
      "a second Ctrl-C on Windows: stopped at once (elsewhere a second signal ends the "
      "program by that signal: 130 after Ctrl-C, 143 after SIGTERM)"},
@@ -43,6 +51,12 @@ inline constexpr TExitCodeMeaning cExitCodes[] = {
 // The exit status for the final notification of the last session.  A
 // cNT_REPEAT_COMM or a reason 44 arrives here only once no restart is left.
 int exitCodeFor(const TNotification& final, bool bInfoOnly);
+
+// The status of a run whose records may be incomplete: a run that failed
+// keeps its status, since what became of the logger is the bigger news and
+// the exit status is the one report that cannot be lost with the record; a
+// run that succeeded ends with cExitRecordIncomplete, never with 0.
+int withRecordStatus(int status, bool recordIncomplete);
 
 // A word for the outcome, for the JSON summary: "done", "info", "cancelled",
 // "comm_error" (restarts used up), "abort" or "error" (an unexpected error).

@@ -48,6 +48,11 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env);
 // the internal mode.
 int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern);
 
+// Refuses a log folder without room for the log files of ports ports, before
+// any port opens (the message on env.err); the exit status then, or -1 to
+// go on.
+int checkLogRoom(const TUpdateOptions& o, TCommandEnv& env, std::size_t ports);
+
 // What every port of the run starts with: the controller's options and the
 // command line's policy (no question, --max-restarts, a Ctrl-C never
 // dropped), and the seams.

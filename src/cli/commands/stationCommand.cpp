@@ -3,6 +3,7 @@
 #include "cli/exitCodes.h"
 #include "cli/output/logFile.h"
 #include "cli/output/progressBar.h"
+#include "cli/output/writeWatch.h"
 #include "cli/run/hotPlugFallback.h"
 #include "cli/run/portArrivals.h"
 #include "cli/run/runLoop.h"
@@ -15,6 +16,11 @@
 int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     bool intern = false;
     if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    // Room for one logger's log at the start; the room a later one finds is
+    // watched as its log is written.
+    if (const int refused = checkLogRoom(o, env, 1); refused >= 0) return refused;
+    TRecordWatch records;
+    TWatchedStream out(env.out, records.add("to standard output", true));
 
     IClock& clock = env.seams.clock ? *env.seams.clock : systemClock();
     TScreenSetup screenSetup;
@@ -22,7 +28,8 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.station = true;
     screenSetup.clock = &clock;
     screenSetup.width = env.seams.width > 0 ? env.seams.width : terminalWidth();
-    const auto screen = makeRunScreen(screenSetup, env.out, env.err);
+    screenSetup.records = &records;
+    const auto screen = makeRunScreen(screenSetup, out, env.err);
     const TPortStart start = portStart(o, intern, env);
 
     env.err << "tarvek2-cli: waiting for loggers: each USB serial port that appears is updated "
@@ -51,7 +58,7 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
                 std::unique_ptr<IPortOutput> log;
                 if (!o.logDir.empty()) {
                     std::string why;
-                    log = openLogFile(o.logDir, port, why);
+                    log = openLogFile(o.logDir, port, why, records);
                     if (!log) {
                         // No update goes unrecorded.
                         env.err << "tarvek2-cli: " << port << " is not updated: its log file "
@@ -73,5 +80,6 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     const bool cancelled = std::any_of(results.begin(), results.end(), [](const auto& r) {
         return r.exitCode == static_cast<int>(cEX_CANCELLED);
     });
-    return cancelled ? static_cast<int>(cEX_CANCELLED) : cExitOk;
+    return withRecordStatus(cancelled ? static_cast<int>(cEX_CANCELLED) : cExitOk,
+                            records.incomplete());
 }
