@@ -30,9 +30,9 @@ class TLogFileOutput final : public IPortOutput {
         // Nothing more comes for this port: the file is closed now (a
         // station keeps no file open per logger it has seen), and a close
         // that fails loses what the system still held.
-        errno = 0;
+        clearWriteError();
         FFile->close();
-        if (FFile->fail()) FRecord.fail(errno);
+        if (FFile->fail()) FRecord.fail(lastWriteError());
     }
 
   private:

@@ -1,7 +1,6 @@
 #include "cli/output/writeWatch.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 
 std::string writeErrorText(int err) {
@@ -9,18 +8,19 @@ std::string writeErrorText(int err) {
                     : std::generic_category().message(err);
 }
 
-void TWrittenRecord::fail(int err) {
+void TWrittenRecord::fail(const TWriteError& error) {
     if (FFailed) return;
     FFailed = true;
-    FError = err;
+    FError = error;
 }
 
 bool TWrittenRecord::incomplete() const {
-    return FFailed && !(FReaderMayLeave && FError == EPIPE);
+    return FFailed && !(FReaderMayLeave && FError.readerLeft);
 }
 
 std::string TWrittenRecord::note() const {
-    return "cannot write " + FWhat + ": " + writeErrorText(FError) + "; its record is incomplete.";
+    return "cannot write " + FWhat + ": " + writeErrorText(FError.err) +
+           "; its record is incomplete.";
 }
 
 TWrittenRecord& TRecordWatch::add(std::string what, bool readerMayLeave) {
@@ -42,30 +42,30 @@ bool TRecordWatch::incomplete() const {
                        [](const TWrittenRecord& r) { return r.incomplete(); });
 }
 
-// errno is cleared before each call on, so that a failure the system gave
-// no number for is not blamed on an older one.
+// The cause is cleared before each call on, so that a failure the system
+// gave no cause for is not blamed on an older one.
 
 TWatchedBuf::int_type TWatchedBuf::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    errno = 0;
+    clearWriteError();
     if (traits_type::eq_int_type(FTarget->sputc(traits_type::to_char_type(c)),
                                  traits_type::eof())) {
-        FRecord.fail(errno);
+        FRecord.fail(lastWriteError());
         return traits_type::eof();
     }
     return c;
 }
 
 std::streamsize TWatchedBuf::xsputn(const char* s, std::streamsize n) {
-    errno = 0;
+    clearWriteError();
     const std::streamsize written = FTarget->sputn(s, n);
-    if (written < n) FRecord.fail(errno);
+    if (written < n) FRecord.fail(lastWriteError());
     return written;
 }
 
 int TWatchedBuf::sync() {
-    errno = 0;
+    clearWriteError();
     if (FTarget->pubsync() == 0) return 0;
-    FRecord.fail(errno);
+    FRecord.fail(lastWriteError());
     return -1;
 }

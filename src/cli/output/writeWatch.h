@@ -1,10 +1,12 @@
 // The records a run writes (standard output, each port's log file) and
 // whether each came out whole.  Every write to them goes through a
 // TWatchedStream, which remembers the first write that failed and its cause
-// (the system's error number at the failing call); the run goes on, says so
+// (what the system said at the failing call, writeError.h); the run goes on, says so
 // once per record on the error stream, and does not end with the status of a
 // whole record (exitCodes.h).
 #pragma once
+
+#include "cli/output/writeError.h"
 
 #include <deque>
 #include <ostream>
@@ -18,15 +20,14 @@ std::string writeErrorText(int err);
 class TWrittenRecord {
   public:
     // what: as the note names it, "the log file /x/ttyUSB0.log" or "to
-    // standard output".  readerMayLeave: a pipe whose reader went away
-    // (EPIPE) is not a loss: the reader took what it wanted
+    // standard output".  readerMayLeave: a pipe whose reader went away is
+    // not a loss: the reader took what it wanted
     // ("tarvek2-cli update ... | head").
     TWrittenRecord(std::string what, bool readerMayLeave)
         : FWhat(std::move(what)), FReaderMayLeave(readerMayLeave) {}
 
-    // A write failed with the error number err (0: the system did not say
-    // why); the first one counts.
-    void fail(int err);
+    // A write failed so; the first one counts.
+    void fail(const TWriteError& error);
     bool failed() const { return FFailed; }
     // Failed, and not because the reader left.
     bool incomplete() const;
@@ -39,7 +40,7 @@ class TWrittenRecord {
     std::string FWhat;
     bool FReaderMayLeave;
     bool FFailed = false;
-    int FError = 0;
+    TWriteError FError;
     bool FTold = false;
 };
 
