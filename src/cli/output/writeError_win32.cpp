@@ -11,9 +11,11 @@ void clearWriteError() {
 }
 
 TWriteError lastWriteError() {
-    // The C library maps the system's error to errno: a pipe whose reader
-    // closed its end fails with ERROR_BROKEN_PIPE (EPIPE) or, for a pipe
-    // being closed, ERROR_NO_DATA, which it gives as EINVAL.
+    // The C library maps the system's error to errno.  A pipe whose reader
+    // closed its end fails with ERROR_BROKEN_PIPE (EPIPE), ERROR_NO_DATA (the
+    // pipe is being closed) or ERROR_PIPE_NOT_CONNECTED, the last two given
+    // as EINVAL: the system's own number tells them.
     const unsigned long system = _doserrno;
-    return {errno, errno == EPIPE || system == ERROR_BROKEN_PIPE || system == ERROR_NO_DATA};
+    return {errno, errno == EPIPE || system == ERROR_BROKEN_PIPE || system == ERROR_NO_DATA ||
+                       system == ERROR_PIPE_NOT_CONNECTED};
 }
