@@ -25,7 +25,8 @@ struct TExitCodeMeaning {
 inline constexpr TExitCodeMeaning cExitCodes[] = {
     {cExitOk, "update: the logger runs the new firmware; info: an image fits the logger and "
               "was chosen"},
-    {cExitFailure, "an unexpected error, or an image file that cannot be read"},
+    {cExitFailure, "an unexpected error, an image file that cannot be read, or a log folder that "
+                   "cannot be written or has no room for the run's logs"},
     {cExitUsage, "a usage error, also --file or --no-check-* without the internal mode"},
     {cEX_PORT_NOT_READY, "the port cannot be opened (the cause on standard error)"},
     {cEX_PORT_IO, "a port call failed while the session used it (cable pulled?)"},
