@@ -23,8 +23,9 @@ struct TExitCodeMeaning {
     const char* meaning;
 };
 inline constexpr TExitCodeMeaning cExitCodes[] = {
-    {cExitOk, "update: the logger runs the new firmware; info: an image fits the logger and "
-              "was chosen"},
+    {cExitOk, "update: the restarted logger reports the image's class (the note on standard "
+              "error says whether it reports the image's version too); info: an image fits the "
+              "logger and was chosen"},
     {cExitFailure, "an unexpected error, an image file that cannot be read, or a log folder that "
                    "cannot be written or has no room for the run's logs"},
     {cExitUsage, "a usage error, also --file or --no-check-* without the internal mode"},
