@@ -11,7 +11,8 @@
 #include "serial/uPortList.h"
 #include "session/uExceptions1V0.h"
 
-int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern) {
+int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern,
+                        TLoadedImage& file) {
     intern = env.internMode ? env.internMode() : isInternMode();
     const std::string refusal = internModeRefusal(
         o, intern, env.internSource.empty() ? internModeSource() : env.internSource);
@@ -20,23 +21,24 @@ int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern)
         return cExitUsage;
     }
     if (!o.file.empty()) {
-        // The image is checked as the session checks it before writing, but
-        // before any port is touched: a bad image must not leave a logger
-        // switched into its bootloader with nothing to write.
-        const TImageFileCheck image = checkImageFile(o.file);
-        if (image.load.result != TImageLoadResult::ok) {
+        // The file is read and checked once, before any port is touched: a
+        // bad image must not leave a logger switched into its bootloader
+        // with nothing to write.  Every port then writes this one image,
+        // the bytes that were checked.
+        file = loadImage(o.file);
+        if (!file.image) {
             env.err << "tarvek2-cli: the image file \"" << o.file
-                    << "\" cannot be used: " << image.load.text()
+                    << "\" cannot be used: " << file.load.text()
                     << ". Nothing was written; check the file name, or run "
                        "\"tarvek2-cli check FILE\" for details.\n";
             return cExitFailure;
         }
-        if (!o.infoOnly && !image.good()) {
+        if (!o.infoOnly && !file.image->ok()) {
             env.err << "tarvek2-cli: the image file \"" << o.file
-                    << "\" cannot be written: " << imageFileFault(image)
+                    << "\" cannot be written: " << imageFileFault(file)
                     << ". No port was opened and no logger was touched; run \"tarvek2-cli "
                        "check FILE\" for details.\n";
-            return image.exitStatus();
+            return imageFileExitStatus(file);
         }
     }
     if (!o.logDir.empty()) {
@@ -50,7 +52,8 @@ int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern)
     return -1;
 }
 
-TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env) {
+TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env,
+                     const TLoadedImage& file) {
     TPortStart start;
     TControllerSetup& s = start.setup;
     // "Read info only" is said by each start, not by the options.
@@ -64,6 +67,7 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
     s.opener = env.seams.opener;
     s.clock = env.seams.clock;
     start.file = o.file;
+    start.image = file;
     start.infoOnly = o.infoOnly;
     return start;
 }
@@ -83,7 +87,8 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
         return cExitUsage;
     }
     bool intern = false;
-    if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    TLoadedImage file;
+    if (const int refused = checkSessionOptions(o, env, intern, file); refused >= 0) return refused;
 
     const std::vector<std::string> ports = o.allPorts ? listPorts(env) : o.ports;
     if (ports.empty()) {
@@ -118,7 +123,7 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.width = env.seams.width > 0 ? env.seams.width : terminalWidth();
     const auto screen = makeRunScreen(screenSetup, env.out, env.err);
 
-    const TPortStart start = portStart(o, intern, env);
+    const TPortStart start = portStart(o, intern, env, file);
     std::vector<TPortResult> results;
     {
         TRunLoop loop(*screen, env.bCancel, clock, env.seams.idleEvery);

@@ -14,7 +14,8 @@
 
 int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     bool intern = false;
-    if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    TLoadedImage file; // station writes the built-in images only
+    if (const int refused = checkSessionOptions(o, env, intern, file); refused >= 0) return refused;
 
     IClock& clock = env.seams.clock ? *env.seams.clock : systemClock();
     TScreenSetup screenSetup;
@@ -23,7 +24,7 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.clock = &clock;
     screenSetup.width = env.seams.width > 0 ? env.seams.width : terminalWidth();
     const auto screen = makeRunScreen(screenSetup, env.out, env.err);
-    const TPortStart start = portStart(o, intern, env);
+    const TPortStart start = portStart(o, intern, env, file);
 
     env.err << "tarvek2-cli: waiting for loggers: each USB serial port that appears is updated "
                "once while it stays plugged in. Press Ctrl-C to stop.\n"
