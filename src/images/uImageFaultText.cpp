@@ -31,8 +31,6 @@ std::string imageLinePlace(const TImage& image, int index) {
 std::string imageFaultText(const TImage& image) {
     const TImageFault& f = image.checked().fault;
     const std::string end = "\"" + std::string(cEndLine) + "\"";
-    const std::string vectorTable =
-        "vector-table record (block " + blockText(cVectorTableBlock) + ")";
     switch (f.kind) {
     case TImageFaultKind::none:
         return {};
@@ -53,14 +51,15 @@ std::string imageFaultText(const TImage& image) {
         return imageLinePlace(image, f.index) + " writes block " + blockText(f.block) +
                " a second time (first at " + lineName(image, f.earlier) + ")";
     case TImageFaultKind::secondVectorTable:
-        return imageLinePlace(image, f.index) + " is a second " + vectorTable +
-               " (the first is at " + lineName(image, f.earlier) + ")";
+        return imageLinePlace(image, f.index) + " is a second vector-table record (block " +
+               blockText(cVectorTableBlock) + "; the first is at " + lineName(image, f.earlier) +
+               ")";
     case TImageFaultKind::noDataRecord:
         return "it has no data record to write before its end line (" +
                imageLinePlace(image, f.index) + ")";
     case TImageFaultKind::noVectorTable:
-        return "it has no " + vectorTable + " before its end line (" +
-               imageLinePlace(image, f.index) + ")";
+        return "it has no vector-table record (block " + blockText(cVectorTableBlock) +
+               ") before its end line (" + imageLinePlace(image, f.index) + ")";
     }
     return {};
 }

@@ -82,10 +82,7 @@ TEST_P(LoggerFate, IsToldFromTheNotificationsAtEveryEnd) {
     EXPECT_EQ(f.recordsExact, c.exact);
     EXPECT_EQ(f.restartUnconfirmed, c.restartUnconfirmed);
     // The image's records: its data records, the vector table's among them.
-    TFWCatalog builtin;
-    builtin.iSelectedFW = 1;
-    const TImageCheckResult image = checkImage(
-        builtin.getLastLine(), [&](int i, std::string& l) { return builtin.getLine(i, l); });
+    const TImageCheckResult image = summarizeCheck(TFWCatalog().getFWImage(1)->checked());
     EXPECT_EQ(f.recordsTotal, c.writingBegun ? image.dataRecords : 0);
     const auto bound = [&](int n) { return n < 0 ? f.recordsTotal + 1 + n : n; };
     const int lo = bound(c.recordsMin);

@@ -80,10 +80,14 @@ std::vector<std::string> listPorts(const TCommandEnv& env) {
 }
 
 int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
-    const std::string twice = repeatedPort(o.ports);
-    if (!twice.empty()) {
-        env.err << "tarvek2-cli: the port \"" << twice
-                << "\" is given twice; give each logger's port once.\n";
+    // One device, one session: a second session on it would find the port
+    // held by the first and take that for another program.
+    const TRepeatedPort twice = repeatedPort(o.ports);
+    if (!twice.again.empty()) {
+        env.err << "tarvek2-cli: the port \"" << twice.first << "\" is given twice";
+        if (twice.again != twice.first)
+            env.err << ", also as \"" << twice.again << "\", a name of the same device";
+        env.err << "; give each logger's port once.\n";
         return cExitUsage;
     }
     bool intern = false;
