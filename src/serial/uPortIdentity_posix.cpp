@@ -18,7 +18,16 @@ std::string portIdentity(const std::string& sPort) {
                    std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
         return "file:" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     }
+    // Nothing there: the path the name leads to, its links followed as far
+    // as they go (a link whose device is unplugged names that device).
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
-    return "path:" + (ec ? std::filesystem::path(path).lexically_normal() : canonical).string();
+    fs::path p = path;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    const fs::path canonical = fs::weakly_canonical(p, ec);
+    return "path:" + (ec ? p.lexically_normal() : canonical).string();
 }

@@ -1,5 +1,6 @@
 // "check": checks an image file as the update session does before writing.
 #include "cli/commands/cmdCheck.h"
+#include "cli/output/fittedLine.h"
 #include "images/uFWCatalog.h"
 #include "images/uImageCheck.h"
 #include "images/uImageFaultText.h"
@@ -99,13 +100,14 @@ TCommandRun addCheckCommand(CLI::App& app) {
     auto opts = std::make_shared<TCheckOptions>();
     auto* sub =
         app.add_subcommand("check", "Check an image file as the updater does before writing");
-    sub->footer(
+    sub->footer(wrappedText(
         "A bad image (exit status 1) is named with the line of the file at fault: a header value "
         "out of its range (a bootloader generation other than 2 or 3, a number above 0xFFFF or "
         "below 0) or with control characters; no end line \":00000001FF\" at the end; a line "
         "that is not a record the logger takes; a data record after an end line; a block "
         "written twice; no data record to write; no vector-table record (block 0x03DF), or more "
-        "than one. \"update --file\" refuses such an image before it opens any port.");
+        "than one. \"update --file\" refuses such an image before it opens any port.",
+        79, 0));
     auto* file = sub->add_option("FILE", opts->file, "image file");
     auto* builtin = sub->add_option("--builtin", opts->builtin, "check built-in image 1 or 2")
                         ->check(CLI::Range(1, 2));
