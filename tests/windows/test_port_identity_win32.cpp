@@ -1,6 +1,9 @@
-// Which device a COM name stands for: the names of one port in any case are
-// one port, other names others.  TARVEK2_TEST_SILENT_PORT names a port that
-// exists (under Wine a pseudo-terminal); without it that case is skipped.
+// Which device a COM name stands for: the names of one device in any case
+// are one port, other names others.  "NUL" is a DOS device on every Windows
+// (and under Wine), so the system's own name for it is asked for;
+// TARVEK2_TEST_SILENT_PORT names a COM port that exists (under Wine a
+// pseudo-terminal, which Wine's device names may not list: its name then
+// stands for it); without it that case is skipped.
 #include "serial/uPortIdentity.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +22,15 @@ std::string lowerCase(std::string s) {
 
 } // namespace
 
-TEST(Win32PortIdentity, ANameInAnyCaseIsOnePort) {
+TEST(Win32PortIdentity, ANameInAnyCaseIsOneDevice) {
+    const std::string nul = portIdentity("NUL");
+    EXPECT_EQ(nul.rfind("device:", 0), 0u) << nul << ": the system names its device";
+    EXPECT_EQ(portIdentity("nul"), nul);
     EXPECT_EQ(portIdentity("COM250"), portIdentity("com250"));
     EXPECT_NE(portIdentity("COM250"), portIdentity("COM251"));
+    EXPECT_NE(portIdentity("COM250"), nul);
     const char* port = std::getenv("TARVEK2_TEST_SILENT_PORT");
     if (!port || !*port) GTEST_SKIP() << "TARVEK2_TEST_SILENT_PORT is not set";
-    const std::string identity = portIdentity(port);
-    EXPECT_EQ(identity.rfind("device:", 0), 0u) << identity << ": the system names its device";
-    EXPECT_EQ(portIdentity(lowerCase(port)), identity);
-    EXPECT_NE(portIdentity("COM250"), identity);
+    EXPECT_EQ(portIdentity(lowerCase(port)), portIdentity(port));
+    EXPECT_NE(portIdentity("COM250"), portIdentity(port));
 }
