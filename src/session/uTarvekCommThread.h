@@ -56,6 +56,7 @@ class TTarvekCommThread : public TCommThread {
     // file slot, shared with other ports' sessions, or a built-in image):
     // WriteImage sends the records of its check.
     std::shared_ptr<const TImage> FImage;
+    int FConfirmed = 0; // records whose echo equalled them
 };
 
 // Creates the session class for the Tarvek2 through the base class, as the
