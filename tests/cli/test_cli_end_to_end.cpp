@@ -332,6 +332,7 @@ TEST_F(CliEndToEnd, BadImageFilesAreRefusedBeforeAnyFrame) {
         EXPECT_EQ(check.wait(30s), 1);
         EXPECT_NE(check.out().find(place), std::string::npos) << check.out();
         EXPECT_NE(check.out().find("Result:       bad image\n"), std::string::npos);
+        EXPECT_EQ(check.out().find(" to write,"), std::string::npos) << "nothing is written";
 
         TCliChild images(TARVEK2_CLI, {"images", path});
         EXPECT_EQ(images.wait(30s), 0) << images.err();

@@ -79,7 +79,9 @@ int runCheck(const TCheckOptions& o) {
             ? std::string("missing: no data lines")
             : fmt::format("missing: index {} is not \":00000001FF\"{}", last,
                           fromFile ? " (" + fileLineText(*image, last) + ")" : std::string()));
-    fmt::print("Data records: {} to write, {} passed over\n", r.dataRecords, r.skippedRecords);
+    // A refused image has records, but none of them is written.
+    fmt::print("Data records: {} {}, {} passed over\n", r.dataRecords,
+               r.ok ? "to write" : "(none is written: the image is refused)", r.skippedRecords);
     fmt::print("Blocks:       {}\n", blockList(r.blocks));
     fmt::print("Vector table: {}\n",
                r.vectorTables == 1   ? "block 0x03DF, written last"
