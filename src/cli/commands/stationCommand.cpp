@@ -15,7 +15,8 @@
 
 int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     bool intern = false;
-    if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    TLoadedImage file; // station writes the built-in images only
+    if (const int refused = checkSessionOptions(o, env, intern, file); refused >= 0) return refused;
     // Room for one logger's log at the start; the room a later one finds is
     // watched as its log is written.
     if (const int refused = checkLogRoom(o, env, 1); refused >= 0) return refused;
@@ -30,7 +31,7 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.width = env.seams.width > 0 ? env.seams.width : terminalWidth();
     screenSetup.records = &records;
     const auto screen = makeRunScreen(screenSetup, out, env.err);
-    const TPortStart start = portStart(o, intern, env);
+    const TPortStart start = portStart(o, intern, env, file);
 
     env.err << "tarvek2-cli: waiting for loggers: each USB serial port that appears is updated "
                "once while it stays plugged in. Press Ctrl-C to stop.\n"
