@@ -1,0 +1,59 @@
+#include "serial/uAnswerTiming.h"
+
+#include <algorithm>
+
+std::size_t TAnswerTiming::slotOf(std::size_t nRequest, std::size_t nAnswer) const {
+    for (std::size_t i = 0; i < FKinds.size(); ++i)
+        if (FKinds[i].nAnswer != 0 && FKinds[i].nAnswer == nAnswer &&
+            FKinds[i].nRequest == nRequest)
+            return i;
+    return cExchangeKinds;
+}
+
+std::int64_t TAnswerTiming::shortest(const TKind& kind) {
+    if (kind.count == 0) return 0;
+    return *std::min_element(kind.samples.begin(),
+                             kind.samples.begin() + static_cast<std::ptrdiff_t>(kind.count));
+}
+
+std::int64_t TAnswerTiming::expectedUs(std::size_t nRequest, std::size_t nAnswer) const {
+    const std::size_t i = slotOf(nRequest, nAnswer);
+    return i < cExchangeKinds ? shortest(FKinds[i]) : 0;
+}
+
+std::int64_t TAnswerTiming::sleepUs(std::size_t nRequest, std::size_t nAnswer) const {
+    if (nAnswer < cMinSleepAnswerBytes) return 0;
+    const std::int64_t expected = expectedUs(nRequest, nAnswer);
+    const std::int64_t sleep = expected - cSleepMarginUs - expected / cSleepMarginDivisor;
+    return std::max<std::int64_t>(sleep, 0);
+}
+
+void TAnswerTiming::answered(std::size_t nRequest, std::size_t nAnswer, std::int64_t usTaken) {
+    if (nAnswer < cMinSleepAnswerBytes || usTaken < 0) return;
+    std::size_t i = slotOf(nRequest, nAnswer);
+    if (i == cExchangeKinds) {
+        // A free slot, else the one used longest ago.
+        const auto age = [](const TKind& k) { return k.nAnswer == 0 ? 0 : k.lastUse; };
+        const auto slot =
+            std::min_element(FKinds.begin(), FKinds.end(),
+                             [&](const TKind& a, const TKind& b) { return age(a) < age(b); });
+        i = static_cast<std::size_t>(slot - FKinds.begin());
+        FKinds[i] = TKind{};
+        FKinds[i].nRequest = nRequest;
+        FKinds[i].nAnswer = nAnswer;
+    }
+    TKind* k = &FKinds[i];
+    k->samples[k->next] = usTaken;
+    k->next = (k->next + 1) % cAnswerSamples;
+    k->count = std::min(k->count + 1, cAnswerSamples);
+    k->lastUse = ++FUses;
+}
+
+void TAnswerTiming::foundComplete(std::size_t nRequest, std::size_t nAnswer,
+                                  std::int64_t usLooked) {
+    const std::size_t i = slotOf(nRequest, nAnswer);
+    if (i == cExchangeKinds) return;
+    // In before the shortest answer of late: the line got faster by an
+    // unknown amount.  Found later (the read woke late), it says nothing.
+    if (usLooked < shortest(FKinds[i])) FKinds[i] = TKind{};
+}
