@@ -30,6 +30,10 @@ std::int64_t TAnswerTiming::sleepUs(std::size_t nRequest, std::size_t nAnswer) c
 
 void TAnswerTiming::answered(std::size_t nRequest, std::size_t nAnswer, std::int64_t usTaken) {
     if (nAnswer < cMinSleepAnswerBytes || usTaken < 0) return;
+    add(nRequest, nAnswer, usTaken);
+}
+
+void TAnswerTiming::add(std::size_t nRequest, std::size_t nAnswer, std::int64_t us) {
     std::size_t i = slotOf(nRequest, nAnswer);
     if (i == cExchangeKinds) {
         // A free slot, else the one used longest ago.
@@ -43,17 +47,23 @@ void TAnswerTiming::answered(std::size_t nRequest, std::size_t nAnswer, std::int
         FKinds[i].nAnswer = nAnswer;
     }
     TKind* k = &FKinds[i];
-    k->samples[k->next] = usTaken;
+    k->samples[k->next] = us;
     k->next = (k->next + 1) % cAnswerSamples;
     k->count = std::min(k->count + 1, cAnswerSamples);
     k->lastUse = ++FUses;
+    k->bFoundEarly = false;
 }
 
 void TAnswerTiming::foundComplete(std::size_t nRequest, std::size_t nAnswer,
                                   std::int64_t usLooked) {
     const std::size_t i = slotOf(nRequest, nAnswer);
     if (i == cExchangeKinds) return;
-    // In before the shortest answer of late: the line got faster by an
-    // unknown amount.  Found later (the read woke late), it says nothing.
-    if (usLooked < shortest(FKinds[i])) FKinds[i] = TKind{};
+    if (FKinds[i].bFoundEarly) {
+        FKinds[i] = TKind{};
+        return;
+    }
+    // It was in by then: so much at most.  Looked at later than the
+    // shortest answer of late (the read woke late), it tells nothing new.
+    add(nRequest, nAnswer, std::min(usLooked, shortest(FKinds[i])));
+    FKinds[i].bFoundEarly = true;
 }

@@ -22,10 +22,13 @@
 // faster line at once, and load on the machine (answers taken late) does not
 // raise it.  A read sleeps that long less a margin; a line that got slower
 // costs only wake-ups until the figure catches up, never time.  An answer
-// found complete when the sleep ended, sooner than the figure says, means the
-// line got faster (a restarted logger, another adapter): the kind is
-// forgotten, and its next answer is waited for from the start and measured
-// again.  Short answers (the 8-byte frames) never sleep.
+// found complete when the sleep ended was in by then: that time counts as
+// one of the kind's answers, so a line a little faster than the figure makes
+// the next sleep end earlier.  Found so twice running, the line may have got
+// faster by far more (a restarted logger on another line), or the reads keep
+// waking late; either way the kind is forgotten, and its next answer is
+// waited for from the start and measured again.  Short answers (the 8-byte
+// frames) never sleep.
 //
 // Times are microseconds; the unit reads no clock.
 #pragma once
@@ -74,6 +77,7 @@ class TAnswerTiming {
     // The slot of a kind; cExchangeKinds when it is not known.
     std::size_t slotOf(std::size_t nRequest, std::size_t nAnswer) const;
     static std::int64_t shortest(const TKind& kind);
+    void add(std::size_t nRequest, std::size_t nAnswer, std::int64_t us);
 
     std::array<TKind, cExchangeKinds> FKinds{};
     std::uint64_t FUses = 0;
