@@ -58,12 +58,14 @@ void TAnswerTiming::foundComplete(std::size_t nRequest, std::size_t nAnswer,
                                   std::int64_t usLooked) {
     const std::size_t i = slotOf(nRequest, nAnswer);
     if (i == cExchangeKinds) return;
-    if (FKinds[i].bFoundEarly) {
+    const bool bOnTime = usLooked <= sleepUs(nRequest, nAnswer) + cOnTimeUs;
+    const bool bEarlyBefore = FKinds[i].bFoundEarly;
+    if (bOnTime && bEarlyBefore) {
         FKinds[i] = TKind{};
         return;
     }
     // It was in by then: so much at most.  Looked at later than the
-    // shortest answer of late (the read woke late), it tells nothing new.
+    // shortest answer of late, it tells nothing new.
     add(nRequest, nAnswer, std::min(usLooked, shortest(FKinds[i])));
-    FKinds[i].bFoundEarly = true;
+    FKinds[i].bFoundEarly = bOnTime || bEarlyBefore;
 }

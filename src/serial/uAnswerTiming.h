@@ -23,12 +23,14 @@
 // raise it.  A read sleeps that long less a margin; a line that got slower
 // costs only wake-ups until the figure catches up, never time.  An answer
 // found complete when the sleep ended was in by then: that time counts as
-// one of the kind's answers, so a line a little faster than the figure makes
-// the next sleep end earlier.  Found so twice running, the line may have got
-// faster by far more (a restarted logger on another line), or the reads keep
-// waking late; either way the kind is forgotten, and its next answer is
-// waited for from the start and measured again.  Short answers (the 8-byte
-// frames) never sleep.
+// one of the kind's answers.  Where the sleep ended on time, the answer came
+// sooner than the figure says, and the next sleep ends earlier; found so
+// twice running, the line may have got faster by far more (a restarted
+// logger on another line), and the kind is forgotten: its next answer is
+// waited for from the start and measured again.  Where the sleep ended late
+// (a busy machine), the answer may have come just in time: nothing is
+// forgotten, since waiting on the port would have woken as late.  Short
+// answers (the 8-byte frames) never sleep.
 //
 // Times are microseconds; the unit reads no clock.
 #pragma once
@@ -44,6 +46,8 @@ inline constexpr std::size_t cMinSleepAnswerBytes = 32;
 // is a little faster than its last answers showed.
 inline constexpr std::int64_t cSleepMarginUs = 1000;
 inline constexpr std::int64_t cSleepMarginDivisor = 400; // 0.25 %
+// A sleep that ended no later than this after its time ended on time.
+inline constexpr std::int64_t cOnTimeUs = cSleepMarginUs / 2;
 // How many recent answers of a kind the figure looks at.
 inline constexpr std::size_t cAnswerSamples = 8;
 // How many kinds of exchange are remembered (the least recently used one
@@ -58,8 +62,9 @@ class TAnswerTiming {
     std::int64_t sleepUs(std::size_t nRequest, std::size_t nAnswer) const;
     // The whole answer was in usTaken after the request's last byte.
     void answered(std::size_t nRequest, std::size_t nAnswer, std::int64_t usTaken);
-    // The whole answer was already in when the read looked, usLooked after
-    // the request's last byte: it may have come at any time before.
+    // The whole answer was already in when the read looked after its sleep,
+    // usLooked after the request's last byte: it may have come at any time
+    // before.
     void foundComplete(std::size_t nRequest, std::size_t nAnswer, std::int64_t usLooked);
     // The shortest time of the kind's recent answers; 0 when none is known.
     std::int64_t expectedUs(std::size_t nRequest, std::size_t nAnswer) const;
@@ -71,6 +76,7 @@ class TAnswerTiming {
         std::array<std::int64_t, cAnswerSamples> samples{};
         std::size_t count = 0;     // samples held, at most cAnswerSamples
         std::size_t next = 0;      // where the next sample goes
+        bool bFoundEarly = false;  // an answer was in when a sleep ended on time
         std::uint64_t lastUse = 0; // when it last learnt (1 and up)
     };
 

@@ -403,7 +403,8 @@ TPortHandle makePosixPort(int fd, int iBaud, TOutputQueue outputQueue, TSleepUnt
                                         found);
 }
 
-TPortHandle openPosixPort(const std::string& sPort, int iBaud, TPortProblem& problem) {
+TPortHandle openPosixPort(const std::string& sPort, int iBaud, TPortProblem& problem,
+                          TSleepUntil sleeper) {
     problem = {};
     if (sPort.empty()) return failed(problem, TPortStep::name, "", ENOENT, sPort);
     const std::string sPath = devicePath(sPort);
@@ -421,7 +422,7 @@ TPortHandle openPosixPort(const std::string& sPort, int iBaud, TPortProblem& pro
         return failed(problem, TPortStep::lock, "TIOCEXCL", errno, sPath, fd);
     // From here on the port object owns the descriptor: when it is dropped
     // it puts the settings back and clears TIOCEXCL.
-    auto port = std::make_unique<TPosixPort>(fd, iBaud, driverOutputQueue, sleepUntil, tio);
+    auto port = std::make_unique<TPosixPort>(fd, iBaud, driverOutputQueue, std::move(sleeper), tio);
     if (!applyLineSettings(fd, tio, iBaud)) {
         const int err = errno;
         port.reset();

@@ -16,9 +16,16 @@
 // that does is the path itself.
 std::string devicePath(const std::string& sPort);
 
+// How a read sleeps before it waits on the port for an answer (see
+// uAnswerTiming.h): until the time point, on the steady clock.
+using TSleepUntil = std::function<void(std::chrono::steady_clock::time_point)>;
+void sleepUntil(std::chrono::steady_clock::time_point until);
+
 // Opens and configures the port; on failure the empty handle, and problem
-// tells why (read at the failing call).
-TPortHandle openPosixPort(const std::string& sPort, int iBaud, TPortProblem& problem);
+// tells why (read at the failing call).  The line settings found are put
+// back when the port closes.
+TPortHandle openPosixPort(const std::string& sPort, int iBaud, TPortProblem& problem,
+                          TSleepUntil sleeper = sleepUntil);
 
 // The time n bytes take on the line at iBaud (start bit, 8 data bits, stop
 // bit), rounded up to whole milliseconds.
@@ -32,11 +39,6 @@ using TOutputQueue = std::function<bool(int fd, std::size_t& queued)>;
 // The driver's own count: the output queue (TIOCOUTQ), and one byte more
 // while the transmitter is not yet empty, where the driver tells that.
 bool driverOutputQueue(int fd, std::size_t& queued);
-
-// How a read sleeps before it waits on the port for an answer (see
-// uAnswerTiming.h): until the time point, on the steady clock.
-using TSleepUntil = std::function<void(std::chrono::steady_clock::time_point)>;
-void sleepUntil(std::chrono::steady_clock::time_point until);
 
 // A port on an open, configured descriptor, which it takes over.  The line
 // settings the descriptor has now are put back when the port closes.
