@@ -174,7 +174,8 @@ bool readKept(const std::string& sPort, TKeptSettings& kept) {
 
 // The line settings and time-outs the port had when it was opened are back
 // after it closed, whatever ended its use: a plain close, a dropped handle,
-// a cancelled session, a session on a silent line.
+// a cancelled session, a session on a silent line.  (Wine keeps no time-outs
+// from one handle to the next: there only the settings tell.)
 TEST(Win32Port, TheSettingsFoundAtTheOpenAreBackAfterTheClose) {
     const std::string sPort = silentPort();
     if (sPort.empty()) GTEST_SKIP() << "TARVEK2_TEST_SILENT_PORT is not set";
