@@ -24,8 +24,14 @@ std::int64_t TAnswerTiming::expectedUs(std::size_t nRequest, std::size_t nAnswer
 std::int64_t TAnswerTiming::sleepUs(std::size_t nRequest, std::size_t nAnswer) const {
     if (nAnswer < cMinSleepAnswerBytes) return 0;
     const std::int64_t expected = expectedUs(nRequest, nAnswer);
-    const std::int64_t sleep = expected - cSleepMarginUs - expected / cSleepMarginDivisor;
+    const std::int64_t late = *std::max_element(FLate.begin(), FLate.end());
+    const std::int64_t sleep = expected - cSleepMarginUs - expected / cSleepMarginDivisor - late;
     return std::max<std::int64_t>(sleep, 0);
+}
+
+void TAnswerTiming::sleptLate(std::int64_t usLate) {
+    FLate[FNextLate] = std::max<std::int64_t>(usLate, 0);
+    FNextLate = (FNextLate + 1) % cSleepSamples;
 }
 
 void TAnswerTiming::answered(std::size_t nRequest, std::size_t nAnswer, std::int64_t usTaken) {
@@ -58,14 +64,13 @@ void TAnswerTiming::foundComplete(std::size_t nRequest, std::size_t nAnswer,
                                   std::int64_t usLooked) {
     const std::size_t i = slotOf(nRequest, nAnswer);
     if (i == cExchangeKinds) return;
-    const bool bOnTime = usLooked <= sleepUs(nRequest, nAnswer) + cOnTimeUs;
-    const bool bEarlyBefore = FKinds[i].bFoundEarly;
-    if (bOnTime && bEarlyBefore) {
+    // In sooner than every recent answer: the line got faster.  Looked at
+    // later (the sleep ended late), it tells nothing new.
+    const bool bSooner = usLooked < shortest(FKinds[i]);
+    if (bSooner && FKinds[i].bFoundEarly) {
         FKinds[i] = TKind{};
         return;
     }
-    // It was in by then: so much at most.  Looked at later than the
-    // shortest answer of late, it tells nothing new.
     add(nRequest, nAnswer, std::min(usLooked, shortest(FKinds[i])));
-    FKinds[i].bFoundEarly = bOnTime || bEarlyBefore;
+    FKinds[i].bFoundEarly = bSooner;
 }

@@ -21,16 +21,19 @@
 // The figure of a kind is the shortest of its last few answers: it follows a
 // faster line at once, and load on the machine (answers taken late) does not
 // raise it.  A read sleeps that long less a margin; a line that got slower
-// costs only wake-ups until the figure catches up, never time.  An answer
-// found complete when the sleep ended was in by then: that time counts as
-// one of the kind's answers.  Where the sleep ended on time, the answer came
-// sooner than the figure says, and the next sleep ends earlier; found so
-// twice running, the line may have got faster by far more (a restarted
-// logger on another line), and the kind is forgotten: its next answer is
-// waited for from the start and measured again.  Where the sleep ended late
-// (a busy machine), the answer may have come just in time: nothing is
-// forgotten, since waiting on the port would have woken as late.  Short
-// answers (the 8-byte frames) never sleep.
+// costs only wake-ups until the figure catches up, never time.  The margin
+// holds a fixed part, a part of the expected time, and how late the port's
+// sleeps have ended of late: on a busy machine a sleep ends late, while a
+// wait on the port is woken at once by the byte that completes the answer
+// (the sender hands its processor over), so the sleep must end earlier there
+// for the answer not to wait.
+//
+// An answer found complete when the sleep ended was in by then: that time
+// counts as one of the kind's answers.  If it is shorter than every recent
+// answer, the line got faster; found so twice running, it may have got
+// faster by far more (a restarted logger on another line), and the kind is
+// forgotten: its next answer is waited for from the start and measured
+// again.  Short answers (the 8-byte frames) never sleep.
 //
 // Times are microseconds; the unit reads no clock.
 #pragma once
@@ -41,15 +44,15 @@
 
 // Answers shorter than this are waited for from the start.
 inline constexpr std::size_t cMinSleepAnswerBytes = 32;
-// The margin a sleep ends before the expected last byte: a fixed part for
-// the scheduler's wake-up, and a part of the expected time for a line that
-// is a little faster than its last answers showed.
-inline constexpr std::int64_t cSleepMarginUs = 1000;
+// The margin a sleep ends before the expected last byte: a fixed part, a
+// part of the expected time for a line a little faster than its last
+// answers showed, and the latest of the last few sleeps' delays.
+inline constexpr std::int64_t cSleepMarginUs = 500;
 inline constexpr std::int64_t cSleepMarginDivisor = 400; // 0.25 %
-// A sleep that ended no later than this after its time ended on time.
-inline constexpr std::int64_t cOnTimeUs = cSleepMarginUs / 2;
-// How many recent answers of a kind the figure looks at.
+// How many recent answers of a kind the figure looks at, and how many recent
+// sleeps the margin.
 inline constexpr std::size_t cAnswerSamples = 8;
+inline constexpr std::size_t cSleepSamples = 8;
 // How many kinds of exchange are remembered (the least recently used one
 // makes room for a new one).
 inline constexpr std::size_t cExchangeKinds = 4;
@@ -60,6 +63,8 @@ class TAnswerTiming {
     // waits on the port for an answer of nAnswer bytes to a request of
     // nRequest bytes; 0 when it must wait from the start.
     std::int64_t sleepUs(std::size_t nRequest, std::size_t nAnswer) const;
+    // A sleep of a read ended usLate after its time.
+    void sleptLate(std::int64_t usLate);
     // The whole answer was in usTaken after the request's last byte.
     void answered(std::size_t nRequest, std::size_t nAnswer, std::int64_t usTaken);
     // The whole answer was already in when the read looked after its sleep,
@@ -76,7 +81,7 @@ class TAnswerTiming {
         std::array<std::int64_t, cAnswerSamples> samples{};
         std::size_t count = 0;     // samples held, at most cAnswerSamples
         std::size_t next = 0;      // where the next sample goes
-        bool bFoundEarly = false;  // an answer was in when a sleep ended on time
+        bool bFoundEarly = false;  // the last answer was in sooner than all before
         std::uint64_t lastUse = 0; // when it last learnt (1 and up)
     };
 
@@ -87,4 +92,6 @@ class TAnswerTiming {
 
     std::array<TKind, cExchangeKinds> FKinds{};
     std::uint64_t FUses = 0;
+    std::array<std::int64_t, cSleepSamples> FLate{}; // the last sleeps' delays
+    std::size_t FNextLate = 0;
 };

@@ -222,7 +222,11 @@ bool TPosixPort::read(std::uint8_t* data, std::size_t n, std::size_t& got) {
     if (request.bytes > 0) {
         const std::int64_t us = FTiming.sleepUs(request.bytes, n);
         if (us > 0) {
-            FSleepUntil(std::min(request.end + std::chrono::microseconds(us), deadline));
+            const auto until = std::min(request.end + std::chrono::microseconds(us), deadline);
+            FSleepUntil(until);
+            FTiming.sleptLate(
+                std::chrono::duration_cast<std::chrono::microseconds>(TClock::now() - until)
+                    .count());
             bSlept = true;
         }
     }

@@ -18,10 +18,11 @@ std::int64_t sleepFor(std::int64_t expectedUs) {
     return expectedUs - cSleepMarginUs - expectedUs / cSleepMarginDivisor;
 }
 
-// One step of a record exchange: an answer timed whole, or one found whole
-// when the sleep ended; then the sleep the next record's echo gets.
+// One step of a record exchange: an answer timed whole, one found whole
+// when the sleep ended, or a sleep that ended so much late; then the sleep
+// the next record's echo gets.
 struct TStep {
-    enum { answered, foundComplete } what;
+    enum { answered, foundComplete, sleptLate } what;
     std::int64_t us;
     std::int64_t sleepAfter;
 };
@@ -55,7 +56,8 @@ TEST(AnswerTiming, LearnsTheRecordsEchoFromTheAnswersSoFar) {
           {TStep::answered, line, sleepFor(24'200)},
           {TStep::answered, line, sleepFor(24'200)},
           {TStep::answered, line, sleepFor(line)}}},
-        {"found whole when the sleep ended on time: in by then; twice running: measured afresh",
+        {"found whole sooner than every answer before: in by then; twice running: measured "
+         "afresh",
          {{TStep::answered, line, sleepFor(line)},
           {TStep::foundComplete, sleepFor(line) + 50, sleepFor(sleepFor(line) + 50)},
           {TStep::foundComplete, sleepFor(sleepFor(line) + 50) + 50, 0},
@@ -63,15 +65,27 @@ TEST(AnswerTiming, LearnsTheRecordsEchoFromTheAnswersSoFar) {
         {"found whole after a late wake: nothing new, nothing forgotten",
          {{TStep::answered, line, sleepFor(line)},
           {TStep::foundComplete, line + 5'000, sleepFor(line)},
-          {TStep::foundComplete, line + 5'000, sleepFor(line)},
-          {TStep::foundComplete, sleepFor(line) + cOnTimeUs + 1,
-           sleepFor(sleepFor(line) + cOnTimeUs + 1)},
-          {TStep::foundComplete, line, sleepFor(sleepFor(line) + cOnTimeUs + 1)}}},
-        {"an answer timed whole between two found on time: nothing forgotten",
+          {TStep::foundComplete, line, sleepFor(line)},
+          {TStep::foundComplete, line - 100, sleepFor(line - 100)},
+          {TStep::foundComplete, line + 5'000, sleepFor(line - 100)},
+          {TStep::foundComplete, line - 200, sleepFor(line - 200)}}},
+        {"an answer timed whole between two found sooner: nothing forgotten",
          {{TStep::answered, line, sleepFor(line)},
           {TStep::foundComplete, sleepFor(line), sleepFor(sleepFor(line))},
           {TStep::answered, line, sleepFor(sleepFor(line))},
           {TStep::foundComplete, sleepFor(sleepFor(line)), sleepFor(sleepFor(sleepFor(line)))}}},
+        {"sleeps that ended late widen the margin until they leave the window",
+         {{TStep::answered, line, sleepFor(line)},
+          {TStep::sleptLate, 3'000, sleepFor(line) - 3'000},
+          {TStep::sleptLate, 100, sleepFor(line) - 3'000},
+          {TStep::sleptLate, 100, sleepFor(line) - 3'000},
+          {TStep::sleptLate, 100, sleepFor(line) - 3'000},
+          {TStep::sleptLate, 100, sleepFor(line) - 3'000},
+          {TStep::sleptLate, 100, sleepFor(line) - 3'000},
+          {TStep::sleptLate, 100, sleepFor(line) - 3'000},
+          {TStep::sleptLate, 100, sleepFor(line) - 3'000},
+          {TStep::sleptLate, -20, sleepFor(line) - 100},
+          {TStep::sleptLate, line, 0}}},
     };
     for (const TScenario& s : scenarios) {
         SCOPED_TRACE(s.name);
@@ -81,8 +95,10 @@ TEST(AnswerTiming, LearnsTheRecordsEchoFromTheAnswersSoFar) {
             const TStep& step = s.steps[i];
             if (step.what == TStep::answered)
                 timing.answered(cRecord, cRecord, step.us);
-            else
+            else if (step.what == TStep::foundComplete)
                 timing.foundComplete(cRecord, cRecord, step.us);
+            else
+                timing.sleptLate(step.us);
             EXPECT_EQ(timing.sleepUs(cRecord, cRecord), step.sleepAfter) << "after step " << i + 1;
         }
     }
