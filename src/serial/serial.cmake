@@ -6,6 +6,7 @@
 # every POSIX system has (termios), _linux for what only Linux has (sysfs,
 # udev).
 target_sources(tarvek2core PRIVATE
+  serial/uAnswerTiming.cpp
   serial/uRS232.cpp
   serial/uPortProblem.cpp
   serial/uPortTrace.cpp
