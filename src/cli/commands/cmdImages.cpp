@@ -40,12 +40,14 @@ int runImages(const TImagesOptions& o, std::ostream& out, std::ostream& err) {
         return 0;
     }
     if (!o.file.empty()) {
-        const auto load = loadImageHeader(o.file, catalog.FileHeader);
+        TBl3FileHeader header{};
+        const auto load = loadImageHeader(o.file, header);
         if (load.result != TImageLoadResult::ok) {
             err << fmt::format("tarvek2-cli: the image file \"{}\" cannot be read: {}\n", o.file,
                                load.text());
             return 1;
         }
+        catalog.FileImage = TImage::fromLines(header, {}, o.file);
         catalog.iSelectedFW = 0;
     }
     printTable(out, overviewRows(catalog));

@@ -5,12 +5,14 @@
 #include "cli/exitCodes.h"
 #include "cli/output/jsonOutput.h"
 #include "cli/output/logFile.h"
+#include "cli/output/writeWatch.h"
 #include "cli/run/runLoop.h"
 #include "images/uImageFile.h"
 #include "serial/uPortList.h"
 #include "session/uExceptions1V0.h"
 
-int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern) {
+int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern,
+                        TLoadedImage& file) {
     intern = env.internMode ? env.internMode() : isInternMode();
     const std::string refusal = internModeRefusal(
         o, intern, env.internSource.empty() ? internModeSource() : env.internSource);
@@ -19,23 +21,24 @@ int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern)
         return cExitUsage;
     }
     if (!o.file.empty()) {
-        // The image is checked as the session checks it before writing, but
-        // before any port is touched: a bad image must not leave a logger
-        // switched into its bootloader with nothing to write.
-        const TImageFileCheck image = checkImageFile(o.file);
-        if (image.load.result != TImageLoadResult::ok) {
+        // The file is read and checked once, before any port is touched: a
+        // bad image must not leave a logger switched into its bootloader
+        // with nothing to write.  Every port then writes this one image,
+        // the bytes that were checked.
+        file = loadImage(o.file);
+        if (!file.image) {
             env.err << "tarvek2-cli: the image file \"" << o.file
-                    << "\" cannot be used: " << image.load.text()
+                    << "\" cannot be used: " << file.load.text()
                     << ". Nothing was written; check the file name, or run "
                        "\"tarvek2-cli check FILE\" for details.\n";
             return cExitFailure;
         }
-        if (!o.infoOnly && !image.good()) {
+        if (!o.infoOnly && !file.image->ok()) {
             env.err << "tarvek2-cli: the image file \"" << o.file
-                    << "\" cannot be written: " << imageFileFault(image)
+                    << "\" cannot be written: " << imageFileFault(file)
                     << ". No port was opened and no logger was touched; run \"tarvek2-cli "
                        "check FILE\" for details.\n";
-            return image.exitStatus();
+            return imageFileExitStatus(file);
         }
     }
     if (!o.logDir.empty()) {
@@ -59,7 +62,17 @@ std::function<TTermSize()> screenSize(const TRunSeams& seams) {
     return watchedTerminalSize;
 }
 
-TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env) {
+int checkLogRoom(const TUpdateOptions& o, TCommandEnv& env, std::size_t ports) {
+    if (o.logDir.empty()) return -1;
+    const std::string why = logDirRoomRefusal(o.logDir, ports);
+    if (why.empty()) return -1;
+    env.err << "tarvek2-cli: the log folder \"" << o.logDir << "\" cannot be used: " << why
+            << ". No port was opened; make room there, or choose another folder.\n";
+    return cExitFailure;
+}
+
+TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env,
+                     const TLoadedImage& file) {
     TPortStart start;
     TControllerSetup& s = start.setup;
     // "Read info only" is said by each start, not by the options.
@@ -73,6 +86,7 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
     s.opener = env.seams.opener;
     s.clock = env.seams.clock;
     start.file = o.file;
+    start.image = file;
     start.infoOnly = o.infoOnly;
     return start;
 }
@@ -89,14 +103,24 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
         env.err << "tarvek2-cli: " << why << '\n';
         return cExitUsage;
     }
-    const std::string twice = repeatedPort(o.ports);
-    if (!twice.empty()) {
-        env.err << "tarvek2-cli: the port \"" << twice
-                << "\" is given twice; give each logger's port once.\n";
+    // One device, one session: a second session on it would find the port
+    // held by the first and take that for another program.
+    const TRepeatedPort twice = repeatedPort(o.ports);
+    if (!twice.again.empty()) {
+        env.err << "tarvek2-cli: the port \"" << twice.first << "\" is given twice";
+        if (twice.again != twice.first)
+            env.err << ", also as \"" << twice.again << "\", a name of the same device";
+        env.err << "; give each logger's port once.\n";
         return cExitUsage;
     }
     bool intern = false;
-    if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    TLoadedImage file;
+    if (const int refused = checkSessionOptions(o, env, intern, file); refused >= 0) return refused;
+
+    // What the run writes, and whether each record came out whole:
+    // standard output, then every log file.
+    TRecordWatch records;
+    TWatchedStream out(env.out, records.add("to standard output", true));
 
     const std::vector<std::string> ports = o.allPorts ? listPorts(env) : o.ports;
     if (ports.empty()) {
@@ -104,15 +128,17 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
                                  "appears a few seconds later), then start again.";
         env.err << "tarvek2-cli: no " << what << '\n';
         // A script that reads the JSON gets its result object also here.
-        if (o.json) env.out << noPortResultJson("No " + what) << '\n' << std::flush;
+        if (o.json) out << noPortResultJson("No " + what) << '\n' << std::flush;
+        env.err << records.takeNotes() << std::flush;
         return cEX_PORT_NOT_READY;
     }
+    if (const int refused = checkLogRoom(o, env, ports.size()); refused >= 0) return refused;
     // Every log file is there before the first session starts.
     std::vector<std::unique_ptr<IPortOutput>> logs(ports.size());
     if (!o.logDir.empty())
         for (std::size_t i = 0; i < ports.size(); ++i) {
             std::string why;
-            logs[i] = openLogFile(o.logDir, ports[i], why);
+            logs[i] = openLogFile(o.logDir, ports[i], why, records);
             if (!logs[i]) {
                 env.err << "tarvek2-cli: the log file of " << ports[i] << ": " << why
                         << ". Nothing was written.\n";
@@ -129,9 +155,10 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.severalPorts = o.allPorts || ports.size() > 1;
     screenSetup.clock = &clock;
     screenSetup.size = screenSize(env.seams);
-    const auto screen = makeRunScreen(screenSetup, env.out, env.err);
+    screenSetup.records = &records;
+    const auto screen = makeRunScreen(screenSetup, out, env.err);
 
-    const TPortStart start = portStart(o, intern, env);
+    const TPortStart start = portStart(o, intern, env, file);
     std::vector<TPortResult> results;
     {
         TRunLoop loop(*screen, env.bCancel, clock, env.seams.idleEvery);
@@ -140,6 +167,8 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
         loop.runToEnd();
         results = loop.results();
     }
+    // The summary, and the notes of records found incomplete, the last
+    // flush of standard output included.
     screen->ended(results);
-    return runExitStatus(results);
+    return withRecordStatus(runExitStatus(results), records.incomplete());
 }

@@ -2,6 +2,7 @@
 
 #include "cli/exitCodes.h"
 #include "cli/output/logFile.h"
+#include "cli/output/writeWatch.h"
 #include "cli/run/hotPlugFallback.h"
 #include "cli/run/portArrivals.h"
 #include "cli/run/runLoop.h"
@@ -13,7 +14,13 @@
 
 int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     bool intern = false;
-    if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    TLoadedImage file; // station writes the built-in images only
+    if (const int refused = checkSessionOptions(o, env, intern, file); refused >= 0) return refused;
+    // Room for one logger's log at the start; the room a later one finds is
+    // watched as its log is written.
+    if (const int refused = checkLogRoom(o, env, 1); refused >= 0) return refused;
+    TRecordWatch records;
+    TWatchedStream out(env.out, records.add("to standard output", true));
 
     IClock& clock = env.seams.clock ? *env.seams.clock : systemClock();
     TScreenSetup screenSetup;
@@ -21,8 +28,9 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.station = true;
     screenSetup.clock = &clock;
     screenSetup.size = screenSize(env.seams);
-    const auto screen = makeRunScreen(screenSetup, env.out, env.err);
-    const TPortStart start = portStart(o, intern, env);
+    screenSetup.records = &records;
+    const auto screen = makeRunScreen(screenSetup, out, env.err);
+    const TPortStart start = portStart(o, intern, env, file);
 
     env.err << "tarvek2-cli: waiting for loggers: each USB serial port that appears is updated "
                "once while it stays plugged in. Press Ctrl-C to stop.\n"
@@ -50,7 +58,7 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
                 std::unique_ptr<IPortOutput> log;
                 if (!o.logDir.empty()) {
                     std::string why;
-                    log = openLogFile(o.logDir, port, why);
+                    log = openLogFile(o.logDir, port, why, records);
                     if (!log) {
                         // No update goes unrecorded.
                         env.err << "tarvek2-cli: " << port << " is not updated: its log file "
@@ -72,5 +80,6 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     const bool cancelled = std::any_of(results.begin(), results.end(), [](const auto& r) {
         return r.exitCode == static_cast<int>(cEX_CANCELLED);
     });
-    return cancelled ? static_cast<int>(cEX_CANCELLED) : cExitOk;
+    return withRecordStatus(cancelled ? static_cast<int>(cEX_CANCELLED) : cExitOk,
+                            records.incomplete());
 }

@@ -167,16 +167,33 @@ void TLiveScreen::cancelling() {
     printAbove(notesOf({}, {cancelNote(true, firstStopRequest())}));
 }
 
+std::vector<std::string> TLiveScreen::failedWriteNotes() {
+    if (!FSetup.records) return {};
+    return notesOf({}, FSetup.records->takeNoteTexts());
+}
+
+void TLiveScreen::printFailedWrites() {
+    if (const auto notes = failedWriteNotes(); !notes.empty()) printAbove(notes);
+}
+
 void TLiveScreen::idle() {
+    printFailedWrites();
     redraw();
 }
 
 void TLiveScreen::ended(const std::vector<TPortResult>& results) {
+    // Above the live lines: records found incomplete so far.
+    printFailedWrites();
     // The results once: the live lines give way to the summary.
     FArea.clear();
-    if (FSetup.station) return;
     const std::size_t maxLength = FArea.maxLength();
-    FOut << terminalSummary(results, maxLength)
-         << tallyLine(countTally(results), FClock.nowMs() - FStartMs).substr(0, maxLength) << '\n'
-         << std::flush;
+    if (!FSetup.station)
+        FOut << terminalSummary(results, maxLength)
+             << tallyLine(countTally(results), FClock.nowMs() - FStartMs).substr(0, maxLength)
+             << '\n';
+    FOut.flush();
+    // Under the summary: what was found while it was written.
+    for (const auto& line : failedWriteNotes())
+        FErr << line << '\n';
+    FErr << std::flush;
 }

@@ -57,6 +57,9 @@ class TLiveScreen final : public IRunScreen {
 
   private:
     class TPortLine;
+    // The notes of records found incomplete since the last call, as lines.
+    std::vector<std::string> failedWriteNotes();
+    void printFailedWrites();
 
     // Notes of a port (or of the run, port empty) above the live lines.
     void printAbove(const std::vector<std::string>& lines);

@@ -88,6 +88,7 @@ class TStreamScreen final : public IRunScreen {
     void idle() override {
         for (auto& p : FPorts)
             p.output->idle();
+        tellFailedWrites();
     }
 
     void ended(const std::vector<TPortResult>& results) override {
@@ -97,6 +98,8 @@ class TStreamScreen final : public IRunScreen {
         if (FSetup.terminal && FSetup.mode == TScreenMode::text && !FSetup.severalPorts &&
             !FSetup.station)
             FOut << terminalSummary(results, maxLineLength(screenSize(FSetup)())) << std::flush;
+        FOut.flush();
+        tellFailedWrites();
     }
 
   private:
@@ -104,6 +107,19 @@ class TStreamScreen final : public IRunScreen {
     std::size_t noteWidth() const {
         const bool wrapped = FSetup.terminal && !FSetup.severalPorts && !FSetup.station;
         return wrapped ? maxLineLength(screenSize(FSetup)()) : 0;
+    }
+
+    void tellFailedWrites() {
+        if (!FSetup.records) return;
+        const auto notes = noteLines(FSetup.records->takeNoteTexts(), noteWidth());
+        if (notes.empty()) return;
+        for (auto& p : FPorts)
+            if (p.text) p.text->clearBar();
+        for (const auto& line : notes)
+            FErr << line << '\n';
+        FErr << std::flush;
+        for (auto& p : FPorts)
+            if (p.text) p.text->redrawBar();
     }
 
     struct TPort {

@@ -4,6 +4,7 @@
 
 #include "cli/output/liveArea.h"
 #include "cli/output/portOutput.h"
+#include "cli/output/writeWatch.h"
 #include "session/uClock.h"
 
 #include <functional>
@@ -21,7 +22,8 @@ class IRunScreen {
     virtual void cancelling() = 0;
     // A few times a second.
     virtual void idle() = 0;
-    // Every port's run has ended (results in the order the ports were added).
+    // Every port's run has ended (results in the order the ports were added):
+    // the summary, standard output flushed, the last notes of failed writes.
     virtual void ended(const std::vector<TPortResult>& results) = 0;
 };
 
@@ -39,6 +41,10 @@ struct TScreenSetup {
     IClock* clock = nullptr; // for the live lines and the bar
     // The terminal's size now, asked at every draw; empty: 80 x 24.
     std::function<TTermSize()> size;
+    // The run's records: a write that failed is told on standard error when
+    // it is found, a few times a second and at the end, after the last
+    // flush of standard output.  nullptr: none watched.
+    TRecordWatch* records = nullptr;
 };
 
 // The setup's terminal size (80 x 24 where it has none).
