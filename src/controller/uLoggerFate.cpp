@@ -16,10 +16,7 @@ void TLoggerFateTracker::sessionStarted() {
 }
 
 void TLoggerFateTracker::imageAnnounced(const TCheckedImage& image) {
-    using TKind = TWriteStep::TKind;
-    int records = 0;
-    for (const TWriteStep& step : image.steps)
-        if (step.kind == TKind::write || step.kind == TKind::writeVectorTable) ++records;
+    const int records = image.recordCount();
     FWriting = true;
     FAllEchoed = false;
     FFate.writingBegun = true;

@@ -230,6 +230,8 @@ struct TUpdateController::TImpl {
         if (slot < 0) return image;
         image.slot = slot;
         image.header = catalog.getFWHeader(slot);
+        if (const auto chosen = catalog.getFWImage(slot))
+            image.records = chosen->checked().recordCount();
         return image;
     }
 

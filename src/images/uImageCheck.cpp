@@ -61,6 +61,10 @@ std::vector<std::uint16_t> TCheckedImage::writeOrder() const {
     return blocks;
 }
 
+int TCheckedImage::recordCount() const {
+    return static_cast<int>(writeOrder().size());
+}
+
 TCheckedImage checkImageLines(const std::vector<std::string_view>& lines) {
     using TKind = TWriteStep::TKind;
     TCheckedImage image;

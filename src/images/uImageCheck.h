@@ -73,6 +73,8 @@ struct TCheckedImage {
     bool ok() const { return fault.kind == TImageFaultKind::none; }
     // Blocks of the records sent, in the order they are sent.
     std::vector<std::uint16_t> writeOrder() const;
+    // How many records are sent, the vector table's included.
+    int recordCount() const;
 };
 
 // Checks the lines of an image, index 0 to the end line (the header is

@@ -4,6 +4,7 @@
 // them all; Ctrl-C cancels every session and releases every port.
 #include "TSimulatedLogger.h"
 #include "cli_child.h"
+#include "controller/uLoggerFacts.h"
 #include "images/uConvert1V0.h"
 #include "images/uFWCatalog.h"
 #include "images/uFWVersions.h"
@@ -124,7 +125,7 @@ TEST_F(CliMultiPort, FourLoggersEachGetTheirOwnSessionSummaryAndLogFile) {
         ASSERT_EQ(f.size(), 8u) << summary[i + 1];
         EXPECT_EQ(f[0], ports[i]);
         EXPECT_EQ(f[1], exits[i]);
-        EXPECT_EQ(f[4], getPrintName(i == 1 ? 47 : 38)) << summary[i + 1];
+        EXPECT_EQ(f[4], printText(i == 1 ? 47 : 38)) << summary[i + 1];
         EXPECT_EQ(f[5] == "-", i == 3);
         EXPECT_EQ(f[7], outcomes[i]);
         const auto& mine = perPort[ports[i]];

@@ -1,7 +1,9 @@
 // "update" and "info" run in-process against the scripted logger: what the
 // operator sees in each output mode, and what is refused before the port is
 // touched.
+#include "cli/commands/cliApp.h"
 #include "cli/commands/sessionCommand.h"
+#include "cli/exitCodes.h"
 #include "cli/output/progressBar.h"
 #include "fake_clock.h"
 #include "images/uImageFile.h"
@@ -18,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -258,7 +261,9 @@ TEST_P(FateNote, SaysWhetherTheLoggerWaitsInItsBootloaderAndHowToBringItBack) {
             EXPECT_TRUE(result.contains(key)) << key;
         EXPECT_EQ(result.at("bootloader"), c.bootloader);
         EXPECT_EQ(result.at("logger_at_end"), c.atEnd);
-        EXPECT_EQ(result.at("records_total"), c.cancelAtRecord < 0 ? 0 : 2365);
+        // The records of the image chosen, also where none was written
+        // ("info"); none where no image fits.
+        EXPECT_EQ(result.at("records_total"), c.updateInfo == 0xFFFE ? 2365 : 0);
         // Exactly the records echoed, the one on the line at the cancel among them.
         EXPECT_EQ(result.at("records_written"), c.cancelAtRecord + 1);
         EXPECT_EQ(result.at("records_exact"), true);
@@ -411,6 +416,104 @@ TEST_F(SessionCommand, LogFileBeginsWithVersionDateAndPort) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 2), linesOf(out.str()));
     EXPECT_EQ(lines[lines.size() - 2].rfind("tarvek2-cli: the logger was switched", 0), 0u)
         << lines[lines.size() - 2];
+}
+
+} // namespace
+
+namespace {
+
+// With --json every ending is one result object on standard output, also
+// one that comes before any port is opened: a usage error, an image file
+// that cannot be used, an image that must not be written, a port given
+// twice.  Its text is the note standard error gives.
+TEST_F(SessionCommand, EveryEndingGivesOneResultObject) {
+    struct Case {
+        const char* name;
+        std::function<void(TUpdateOptions&)> options;
+        int exit;
+        const char* result;
+    };
+    const std::string badImage = fileWithLine(5, ":10000000");
+    const Case cases[] = {
+        {"no port", [](TUpdateOptions& u) { u.ports.clear(); }, cExitUsage, "usage"},
+        {"port twice",
+         [](TUpdateOptions& u) {
+             u.ports = {"COM5", "COM5"};
+         },
+         cExitUsage, "usage"},
+        {"no image file", [](TUpdateOptions& u) { u.file = "/no/such/image.txt"; }, cExitFailure,
+         "error"},
+        {"bad image", [&](TUpdateOptions& u) { u.file = badImage; }, cEX_CONVERSION, "abort"},
+    };
+    intern = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.str("");
+        err.str("");
+        o = withPort("COM5");
+        o.json = true;
+        c.options(o);
+        EXPECT_EQ(run(), c.exit);
+        const auto lines = linesOf(out.str());
+        ASSERT_EQ(lines.size(), 1u) << out.str();
+        const auto j = nlohmann::json::parse(lines[0]);
+        EXPECT_TRUE(
+            std::regex_match(j.at("time").get<std::string>(),
+                             std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)")))
+            << j.at("time");
+        EXPECT_TRUE(j.at("port").is_null());
+        EXPECT_EQ(j.at("exit"), c.exit);
+        EXPECT_EQ(j.at("result"), c.result);
+        EXPECT_EQ(j.contains("reason"), std::string(c.result) == "abort");
+        EXPECT_EQ(err.str(), "tarvek2-cli: " + j.at("text").get<std::string>() + "\n");
+        EXPECT_EQ(j.at("records_written"), 0);
+    }
+    EXPECT_EQ(logger.opens, 0);
+
+    // A usage error the parser finds, with --json among the arguments.
+    std::ostringstream cliOut, cliErr;
+    EXPECT_EQ(runCli({"update", "--json", "--prot", "COM5"}, cliOut, cliErr), cExitUsage);
+    const auto lines = linesOf(cliOut.str());
+    ASSERT_EQ(lines.size(), 1u) << cliOut.str();
+    const auto j = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(j.at("result"), "usage");
+    EXPECT_EQ(j.at("text"), "unknown option --prot; did you mean --port?");
+}
+
+// Who the logger was and what the run made of it: met in its bootloader it
+// told no firmware version of its own, and "info" names the records of the
+// image it chose.
+TEST_F(SessionCommand, TheResultObjectNamesTheLogger) {
+    TScriptedIdentity inBootloader;
+    inBootloader.inBootloader = true;
+    for (const bool met : {false, true}) {
+        SCOPED_TRACE(met ? "met in its bootloader" : "running its firmware");
+        TFakeClock fakeClock;
+        TScriptedLogger scripted{fakeClock, met ? inBootloader : TScriptedIdentity{}};
+        std::ostringstream sout, serr;
+        TUpdateOptions opts = withPort("COM5");
+        opts.json = true;
+        opts.infoOnly = true;
+        TCommandEnv env{sout, serr, [] { return false; }, "SOURCE", false, cancel, {}};
+        env.seams.clock = &fakeClock;
+        env.seams.opener = scripted.opener();
+        ASSERT_EQ(runSessionCommand(opts, env), 0) << serr.str();
+        const auto j = nlohmann::json::parse(linesOf(sout.str()).back());
+        EXPECT_EQ(j.at("class"), 0x6621);
+        EXPECT_EQ(j.at("class_name"), "Tarvek2");
+        EXPECT_EQ(j.at("platform"), 21);
+        EXPECT_EQ(j.at("print"), 38);
+        EXPECT_EQ(j.at("print_name"), "A10e WLAN UART");
+        if (met) {
+            EXPECT_TRUE(j.at("version_before").is_null());
+        } else {
+            EXPECT_EQ(j.at("version_before"), "V2.07");
+        }
+        EXPECT_EQ(j.at("image_version"), "V2.08");
+        EXPECT_EQ(j.at("slot"), 1);
+        EXPECT_EQ(j.at("records_total"), 2365);
+        EXPECT_EQ(j.at("records_written"), 0);
+    }
 }
 
 } // namespace

@@ -367,7 +367,9 @@ TEST_F(ControllerSessions, FullUpdateEndsIdleWithTheOutcome) {
     EXPECT_EQ(o.logger, expected);
     EXPECT_EQ(s.logger, expected);
     EXPECT_EQ(loggerName(o.logger), "Tarvek2 A10e WLAN UART");
-    const TChosenImage image{1, controller->catalog().getFWHeader(1)};
+    // The image with the records it writes, as the session counted them.
+    const TChosenImage image{1, controller->catalog().getFWHeader(1), o.fate.recordsTotal};
+    EXPECT_EQ(image.records, 2365);
     EXPECT_EQ(o.image, image);
     EXPECT_EQ(s.image, image);
     EXPECT_EQ(o.image.header.vorn_print, told.print);

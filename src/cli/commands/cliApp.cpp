@@ -6,6 +6,7 @@
 #include "cli/commands/cmdSession.h"
 #include "cli/commands/helpText.h"
 #include "cli/exitCodes.h"
+#include "cli/output/jsonOutput.h"
 
 #include "tarvek2_version.h"
 #include <CLI/CLI.hpp>
@@ -199,8 +200,21 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     CLI::App* command = word != nullptr ? cli.command(*word) : nullptr;
     if (word != nullptr && command == nullptr) return unknownCommand(cli, *word, err);
+    // A command that writes JSON for a script ends with its result object,
+    // also when it cannot run.
+    auto hasJson = [](const CLI::App& c) {
+        const auto known = knownOptions(c);
+        return std::any_of(known.begin(), known.end(),
+                           [](const TKnownOption& k) { return k.name == "--json"; });
+    };
+    const bool json = command != nullptr && hasJson(*command) &&
+                      std::find(args.begin(), args.end(), "--json") != args.end();
+    auto usage = [&](const std::string& what) {
+        if (json) out << refusedRunJson(cExitUsage, what) << '\n' << std::flush;
+        return usageError(err, what);
+    };
     if (const std::string problem = optionProblem(cli, a, command); !problem.empty())
-        return usageError(err, problem);
+        return usage(problem);
 
     try {
         cli.app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
@@ -210,12 +224,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (word == nullptr)
             return usageError(err, "a command is needed: " + cli.commandList() + ". \"" + cProgram +
                                        " --help\" tells what each does.");
-        return usageError(err, e.what());
+        return usage(e.what());
     }
     if (const auto left = cli.app.remaining(true); command != nullptr && !left.empty())
-        return usageError(err, "unexpected argument \"" + left.front() + "\"; \"" + cProgram +
-                                   " help " + command->get_name() + "\" tells what " +
-                                   command->get_name() + " takes");
+        return usage("unexpected argument \"" + left.front() + "\"; \"" + cProgram + " help " +
+                     command->get_name() + "\" tells what " + command->get_name() + " takes");
 
     try {
         for (auto& [sub, run] : cli.commands)

@@ -3,6 +3,7 @@
 #include "cli/commands/optionChecks.h"
 #include "cli/commands/sessionHelp.h"
 #include "cli/exitCodes.h"
+#include "controller/uLoggerFacts.h"
 #include "images/uFWCatalog.h"
 #include "images/uImageCheck.h"
 #include "images/uImageFaultText.h"
@@ -74,10 +75,11 @@ int runCheck(const TCheckOptions& o, std::ostream& out, std::ostream& err) {
     const TImageCheckResult r = summarizeCheck(image->checked());
 
     out << fmt::format("Image:        {}\n", name);
-    out << fmt::format("Header:       class {} [{}], version {}, platform {} [{}], print {} [{}], "
-                       "date \"{}\", bootloader {}\n",
-                       h.vorn_class, row.firmware, row.version, h.vorn_platform, row.platform,
-                       h.vorn_print, row.print, row.date, row.bl);
+    // The codes as every output names them: "class 26145 [Tarvek2]".
+    out << fmt::format("Header:       class {}, version {}, platform {}, print {}, date \"{}\", "
+                       "bootloader {}\n",
+                       classText(h.vorn_class, h.vorn_print), row.version,
+                       platformText(h.vorn_platform), printText(h.vorn_print), row.date, row.bl);
     // Records are named by their index, as the update's report names them,
     // and for a file also by the line number an editor shows.
     out << fmt::format(

@@ -11,43 +11,44 @@
 #include "serial/uPortList.h"
 #include "session/uExceptions1V0.h"
 
+int refuseRun(const TUpdateOptions& o, TCommandEnv& env, int exitCode, const std::string& why) {
+    env.err << "tarvek2-cli: " << why << '\n' << std::flush;
+    // A script that reads the JSON gets its result object also here.
+    if (o.json) env.out << refusedRunJson(exitCode, why) << '\n' << std::flush;
+    return exitCode;
+}
+
 int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern,
                         TLoadedImage& file) {
     intern = env.internMode ? env.internMode() : isInternMode();
     const std::string refusal = internModeRefusal(
         o, intern, env.internSource.empty() ? internModeSource() : env.internSource);
-    if (!refusal.empty()) {
-        env.err << "tarvek2-cli: " << refusal << '\n';
-        return cExitUsage;
-    }
+    if (!refusal.empty()) return refuseRun(o, env, cExitUsage, refusal);
     if (!o.file.empty()) {
         // The file is read and checked once, before any port is touched: a
         // bad image must not leave a logger switched into its bootloader
         // with nothing to write.  Every port then writes this one image,
         // the bytes that were checked.
         file = loadImage(o.file);
-        if (!file.image) {
-            env.err << "tarvek2-cli: the image file \"" << o.file
-                    << "\" cannot be used: " << file.load.text()
-                    << ". Nothing was written; check the file name, or run "
-                       "\"tarvek2-cli check FILE\" for details.\n";
-            return cExitFailure;
-        }
-        if (!o.infoOnly && !file.image->ok()) {
-            env.err << "tarvek2-cli: the image file \"" << o.file
-                    << "\" cannot be written: " << imageFileFault(file)
-                    << ". No port was opened and no logger was touched; run \"tarvek2-cli "
-                       "check FILE\" for details.\n";
-            return imageFileExitStatus(file);
-        }
+        if (!file.image)
+            return refuseRun(o, env, cExitFailure,
+                             "the image file \"" + o.file +
+                                 "\" cannot be used: " + file.load.text() +
+                                 ". Nothing was written; check the file name, or run "
+                                 "\"tarvek2-cli check FILE\" for details.");
+        if (!o.infoOnly && !file.image->ok())
+            return refuseRun(o, env, imageFileExitStatus(file),
+                             "the image file \"" + o.file +
+                                 "\" cannot be written: " + imageFileFault(file) +
+                                 ". No port was opened and no logger was touched; run "
+                                 "\"tarvek2-cli check FILE\" for details.");
     }
     if (!o.logDir.empty()) {
         const std::string why = prepareLogDir(o.logDir);
-        if (!why.empty()) {
-            env.err << "tarvek2-cli: the log folder \"" << o.logDir << "\" cannot be used: " << why
-                    << ". Nothing was written.\n";
-            return cExitFailure;
-        }
+        if (!why.empty())
+            return refuseRun(o, env, cExitFailure,
+                             "the log folder \"" + o.logDir + "\" cannot be used: " + why +
+                                 ". Nothing was written.");
     }
     return -1;
 }
@@ -66,9 +67,9 @@ int checkLogRoom(const TUpdateOptions& o, TCommandEnv& env, std::size_t ports) {
     if (o.logDir.empty()) return -1;
     const std::string why = logDirRoomRefusal(o.logDir, ports);
     if (why.empty()) return -1;
-    env.err << "tarvek2-cli: the log folder \"" << o.logDir << "\" cannot be used: " << why
-            << ". No port was opened; make room there, or choose another folder.\n";
-    return cExitFailure;
+    return refuseRun(o, env, cExitFailure,
+                     "the log folder \"" + o.logDir + "\" cannot be used: " + why +
+                         ". No port was opened; make room there, or choose another folder.");
 }
 
 TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env,
@@ -99,20 +100,18 @@ std::vector<std::string> listPorts(const TCommandEnv& env) {
 }
 
 int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
-    if (const std::string why = sessionOptionsProblem(o); !why.empty()) {
-        env.err << "tarvek2-cli: " << why << '\n';
-        return cExitUsage;
-    }
+    if (const std::string why = sessionOptionsProblem(o); !why.empty())
+        return refuseRun(o, env, cExitUsage, why);
     // One device, one session: a second session on it would find the port
     // held by the first and take that for another program.
     const TRepeatedPort twice = repeatedPort(o.ports);
-    if (!twice.again.empty()) {
-        env.err << "tarvek2-cli: the port \"" << twice.first << "\" is given twice";
-        if (twice.again != twice.first)
-            env.err << ", also as \"" << twice.again << "\", a name of the same device";
-        env.err << "; give each logger's port once.\n";
-        return cExitUsage;
-    }
+    if (!twice.again.empty())
+        return refuseRun(o, env, cExitUsage,
+                         "the port \"" + twice.first + "\" is given twice" +
+                             (twice.again != twice.first
+                                  ? ", also as \"" + twice.again + "\", a name of the same device"
+                                  : std::string()) +
+                             "; give each logger's port once.");
     bool intern = false;
     TLoadedImage file;
     if (const int refused = checkSessionOptions(o, env, intern, file); refused >= 0) return refused;
@@ -139,11 +138,10 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
         for (std::size_t i = 0; i < ports.size(); ++i) {
             std::string why;
             logs[i] = openLogFile(o.logDir, ports[i], why, records);
-            if (!logs[i]) {
-                env.err << "tarvek2-cli: the log file of " << ports[i] << ": " << why
-                        << ". Nothing was written.\n";
-                return cExitFailure;
-            }
+            if (!logs[i])
+                return refuseRun(o, env, cExitFailure,
+                                 "the log file of " + ports[i] + ": " + why +
+                                     ". Nothing was written.");
         }
 
     IClock& clock = env.seams.clock ? *env.seams.clock : systemClock();

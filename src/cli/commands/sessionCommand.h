@@ -51,6 +51,10 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env);
 
 // --- shared with "station" --------------------------------------------------
 
+// Ends a run before any port: the note why on env.err and, with --json, its
+// result object on env.out (refusedRunJson()).  Returns exitCode.
+int refuseRun(const TUpdateOptions& o, TCommandEnv& env, int exitCode, const std::string& why);
+
 // Refuses what must not run (relaxing options outside the internal mode, an
 // image file that cannot be read or whose image the check refuses, a log
 // folder that cannot be made) with a message on env.err; the exit status

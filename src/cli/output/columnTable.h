@@ -19,5 +19,8 @@ std::string tableLine(const TTableRow& row, const std::vector<std::size_t>& widt
 // Every row in its columns, each ending in a line break.
 std::string columnTable(const std::vector<TTableRow>& rows);
 
+// A cell whose fact is not known (yet).
+inline const std::string cUnknownMark = "-";
+
 // The blanks between two columns.
 inline constexpr std::size_t cColumnGap = 2;

@@ -36,21 +36,16 @@ std::string recordsText(const TLoggerFate& f) {
     return std::to_string(f.recordsWritten) + " of " + total + " records were written";
 }
 
-// A class as the report names it: "26145 [Tarvek2]".
-std::string classWithName(std::uint16_t code, std::uint16_t print) {
-    return std::to_string(code) + " [" + getClassName(code, print) + "]";
-}
-
 // What the restarted logger reported where its class was not the image's.
 std::string restartAnswerText(const TSessionOutcome& o) {
     const TLoggerFate& f = o.fate;
     if (!f.restartAnswered()) return {};
     std::string text = " After its restart it reports class " +
-                       classWithName(f.classAfter, o.logger.print) + " and version " +
+                       classText(f.classAfter, o.logger.print) + " and version " +
                        versionWordText(f.versionAfter);
     if (o.image.chosen())
         text += ", not the image's class " +
-                classWithName(o.image.header.vorn_class, o.image.header.vorn_print);
+                classText(o.image.header.vorn_class, o.image.header.vorn_print);
     return text + ".";
 }
 

@@ -17,6 +17,7 @@
 // text is cut at its end, marked by "...".  The word never gives way.
 #pragma once
 
+#include "cli/output/columnTable.h"
 #include "cli/output/portLabel.h"
 
 #include <cstddef>
@@ -36,8 +37,6 @@ struct TPortLineFields {
     std::string text;
 };
 
-// What the fields show where a fact is not known (yet).
-inline const std::string cUnknownMark = "-";
 // The percent in the word's place: "  7%", " 37%", "100%".
 std::string percentText(int percent);
 // The time left: "2:00", "1:02:03", "--:--" while not known (remainingMs < 0).

@@ -1,7 +1,6 @@
 #include "cli/output/summaryTable.h"
 
 #include "cli/output/columnTable.h"
-#include "images/uFWVersions.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +11,9 @@ namespace {
 constexpr std::array<const char*, 8> cColumns{"port",  "exit",  "class",   "platform",
                                               "print", "image", "seconds", "outcome"};
 
-std::string codeName(std::uint16_t code, std::string (*name)(std::uint16_t)) {
-    return code == 0xFFFF ? std::string("-") : name(code);
+// A code as the tables show it, or the mark where the logger did not tell it.
+std::string told(bool isTold, const std::string& text) {
+    return isTold ? text : cUnknownMark;
 }
 
 } // namespace
@@ -26,10 +26,10 @@ std::vector<std::string> summaryFields(const TPortResult& r) {
     const std::uint16_t loggerClass = logger.loggerClass();
     return {r.port,
             std::to_string(r.exitCode),
-            loggerClass == 0xFFFF ? std::string("-") : classText(loggerClass, logger.print),
-            codeName(logger.platform, platformText),
-            logger.printTold ? printText(logger.print) : std::string("-"),
-            r.outcome.image.chosen() ? imageText(r.outcome.image.header) : std::string("-"),
+            told(loggerClass != cCodeNotTold, classText(loggerClass, logger.print)),
+            told(logger.platform != cCodeNotTold, platformText(logger.platform)),
+            told(logger.printTold, printText(logger.print)),
+            told(r.outcome.image.chosen(), imageText(r.outcome.image.header)),
             seconds,
             r.outcome.rendering.text};
 }
