@@ -5,6 +5,8 @@
 
 #include "platform/uWindows.h"
 
+#include <initializer_list>
+
 namespace {
 
 bool consoleSize(TTermSize& size) {
