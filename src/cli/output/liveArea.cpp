@@ -24,10 +24,11 @@ std::string TLiveArea::toTop() const {
 
 void TLiveArea::draw(const std::vector<std::string>& lines) {
     const std::size_t most = maxLength();
+    const std::size_t rows = room();
     std::string block = toTop();
     std::vector<std::string> shown;
     for (const auto& l : lines) {
-        if (shown.size() == room()) break;
+        if (shown.size() == rows) break;
         shown.push_back(l.substr(0, most));
         block += shown.back() + "\x1b[K\n";
     }
