@@ -60,6 +60,8 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
     // A Ctrl-C is never dropped: also one given in a session that then ends
     // with a programming error ends the restarted session.
     s.policy.keepCancelOnProgRestart = true;
+    // A Ctrl-C in the wait before a restart ends the run at once.
+    s.policy.cancelEndsRestartWait = true;
     s.commThreadClass = env.seams.factory;
     s.opener = env.seams.opener;
     s.clock = env.seams.clock;

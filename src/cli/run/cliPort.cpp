@@ -29,9 +29,11 @@ bool TCliPort::start() {
 void TCliPort::cancel() {
     if (FCancelled || ended()) return;
     FCancelled = true;
-    FController->cancelClicked();
+    // The outputs first: a cancel in the wait before a restart ends the run
+    // within cancelClicked().
     for (auto* o : FOutputs)
         o->cancelling();
+    FController->cancelClicked();
 }
 
 void TCliPort::notify(const TNotification& n) {
