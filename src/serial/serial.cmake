@@ -1,8 +1,8 @@
 # Serial line sources of the core library (included from src/CMakeLists.txt).
-# Each platform has the same four parts, chosen here: port access
+# Each platform has the same five parts, chosen here: port access
 # (uRS232_*), why a port did not open (uPortProblem_*), the port list
-# (uPortList_*) and the hot-plug events of the port watcher
-# (uPortWatcher_*).  The suffix names the platform: _win32, _posix for what
+# (uPortList_*), the ports that patterns name (uPortPattern_*) and the
+# hot-plug events of the port watcher (uPortWatcher_*).  The suffix names the platform: _win32, _posix for what
 # every POSIX system has (termios), _linux for what only Linux has (sysfs,
 # udev).
 target_sources(tarvek2core PRIVATE
@@ -11,6 +11,7 @@ target_sources(tarvek2core PRIVATE
   serial/uPortTrace.cpp
   serial/uPortListFilter.cpp
   serial/uPortWatcher.cpp
+  serial/uPortPattern.cpp
 )
 if(WIN32)
   target_sources(tarvek2core PRIVATE
@@ -19,6 +20,7 @@ if(WIN32)
     serial/uPortProblem_win32.cpp
     serial/uPortList_win32.cpp
     serial/uPortWatcher_win32.cpp
+    serial/uPortPattern_win32.cpp
   )
   # user32: the watcher's hidden window.
   target_link_libraries(tarvek2core PRIVATE advapi32 user32)
@@ -28,6 +30,7 @@ else()
     serial/uPortProblem_posix.cpp
     serial/uPortList_linux.cpp
     serial/uPortWatcher_linux.cpp
+    serial/uPortPattern_posix.cpp
   )
   # Hot-plug events come from libudev where present; without it the watcher
   # reads the port list once a second.

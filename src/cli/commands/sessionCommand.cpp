@@ -4,12 +4,15 @@
 #include "cli/commands/internMode.h"
 #include "cli/exitCodes.h"
 #include "cli/output/jsonOutput.h"
+#include "cli/output/lineAppend.h"
 #include "cli/output/logFile.h"
 #include "cli/output/progressBar.h"
 #include "cli/run/runLoop.h"
 #include "images/uImageFile.h"
 #include "serial/uPortList.h"
 #include "session/uExceptions1V0.h"
+
+#include <optional>
 
 int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern) {
     intern = env.internMode ? env.internMode() : isInternMode();
@@ -70,6 +73,14 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
     return start;
 }
 
+TResultsCsvFailure csvFailureNote(std::ostream& err) {
+    return [&err](const std::string& path, int error) {
+        err << "tarvek2-cli: cannot write \"" << path << "\": " << appendErrorText(error)
+            << "; the record of this logger is missing there.\n"
+            << std::flush;
+    };
+}
+
 std::vector<std::string> listPorts(const TCommandEnv& env) {
     if (env.seams.portList) return env.seams.portList();
     std::vector<std::string> ports;
@@ -121,11 +132,18 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     const auto screen = makeRunScreen(screenSetup, env.out, env.err);
 
     const TPortStart start = portStart(o, intern, env);
+    // The record of the shift: one line per logger in results.csv.
+    std::optional<TResultsCsv> csv;
+    if (!o.logDir.empty() && !o.infoOnly) csv.emplace(o.logDir);
     std::vector<TPortResult> results;
     {
         TRunLoop loop(*screen, env.bCancel, clock, env.seams.idleEvery);
-        for (std::size_t i = 0; i < ports.size(); ++i)
-            loop.add(ports[i], start, std::move(logs[i]));
+        for (std::size_t i = 0; i < ports.size(); ++i) {
+            std::vector<std::unique_ptr<IPortOutput>> outputs;
+            outputs.push_back(std::move(logs[i]));
+            if (csv) outputs.push_back(resultsCsvOutput(*csv, csvFailureNote(env.err)));
+            loop.add(ports[i], start, std::move(outputs));
+        }
         loop.runToEnd();
         results = loop.results();
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/commands/updateOptions.h"
+#include "cli/output/resultsCsv.h"
 #include "cli/run/cliPort.h"
 #include "serial/uPortWatcher.h"
 
@@ -54,3 +55,6 @@ int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern)
 TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env);
 
 std::vector<std::string> listPorts(const TCommandEnv& env);
+
+// A line of results.csv that was not written, told on err.
+TResultsCsvFailure csvFailureNote(std::ostream& err);

@@ -96,3 +96,22 @@ void TCliPort::sessionEnded(const TSessionOutcome& outcome) {
     for (auto* o : FOutputs)
         o->finished(*FResult);
 }
+
+TPortResult unstartedResult(const std::string& port, const TPortStart& start,
+                            const TNotification& final, const std::string& text,
+                            const std::string& hint, std::int64_t elapsedMs) {
+    IClock& clock = start.setup.clock ? *start.setup.clock : systemClock();
+    TPortResult r;
+    r.port = port;
+    r.outcome.final = final;
+    r.outcome.rendering.handled = true;
+    r.outcome.rendering.text = text;
+    r.outcome.hint = hint;
+    r.outcome.elapsedMs = elapsedMs;
+    r.outcome.endTime = clock.localNow();
+    r.infoOnly = start.infoOnly;
+    r.maxRestarts = start.setup.policy.maxRestarts;
+    r.exitCode = exitCodeFor(final, start.infoOnly);
+    r.result = resultName(final, start.infoOnly);
+    return r;
+}

@@ -77,3 +77,12 @@ class TCliPort final : public IUpdateFrontEnd {
     std::optional<TPortResult> FResult;
     std::unique_ptr<TUpdateController> FController; // last: ends its session first
 };
+
+// The result of a port whose run never started: the station tried it and
+// another program held it until it went or the station stopped (final: an
+// abort with reason 10, hint: the cause), or its log file could not be
+// written (text: why).  The logger was not touched.  It ended now, elapsedMs
+// after it was first tried.
+TPortResult unstartedResult(const std::string& port, const TPortStart& start,
+                            const TNotification& final, const std::string& text,
+                            const std::string& hint, std::int64_t elapsedMs);
