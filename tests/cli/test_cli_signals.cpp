@@ -101,6 +101,7 @@ TEST_P(CliStop, CancelsEverySessionAtOnceWithSummaryAndLogResults) {
     // Each log file ends with its port's result.
     int logs = 0;
     for (const auto& e : fs::directory_iterator(logDir)) {
+        if (e.path().extension() != ".log") continue;
         ++logs;
         const auto logLines = linesOf(readFile(e.path()));
         ASSERT_FALSE(logLines.empty()) << e.path();

@@ -4,6 +4,7 @@
 #include "cli/output/outputNotes.h"
 #include "cli/output/progressBar.h"
 #include "cli/output/terminalSummary.h"
+#include "cli/output/timeOfDay.h"
 #include "controller/uTimeLeft.h"
 
 #include <algorithm>
@@ -65,8 +66,11 @@ class TLiveScreen::TPortLine final : public IPortOutput {
         printOutcomeNotes(notes, result);
         std::string text;
         if (FScreen.FSetup.station) {
-            // The result row stays above; the live line goes.
-            text = terminalSummary({result}, FScreen.FSetup.width);
+            // The result row stays above, after the time of day; the live
+            // line goes.
+            const std::string time = timeOfDay(result.outcome.endTime) + ' ';
+            text = time +
+                   terminalSummary({result}, FScreen.FSetup.width - static_cast<int>(time.size()));
             hidden = true;
         }
         std::istringstream in(notes.str());
