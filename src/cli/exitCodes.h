@@ -19,8 +19,9 @@ struct TExitCodeMeaning {
     const char* meaning;
 };
 inline constexpr TExitCodeMeaning cExitCodes[] = {
-    {cExitOk, "update: the logger runs the new firmware; info: an image fits the logger and "
-              "was chosen"},
+    {cExitOk, "update: the restarted logger reports the image's class (the note on standard "
+              "error says whether it reports the image's version too); info: an image fits the "
+              "logger and was chosen"},
     {cExitFailure, "an unexpected error, or an image file that cannot be read"},
     {cExitUsage, "a usage error, also --file or --no-check-* without the internal mode"},
     {cEX_PORT_NOT_READY, "the port cannot be opened (the cause on standard error)"},

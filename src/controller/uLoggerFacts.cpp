@@ -63,3 +63,17 @@ std::string imageText(const TBl3FileHeader& h) {
            (print == "?" ? "print " + std::to_string(h.vorn_print) : print) + ", BL" +
            std::to_string(h.vorn_bl) + "." + std::to_string(h.vorn_bl_ver);
 }
+
+std::int32_t imageVersionWord(const TBl3FileHeader& h) {
+    // A header may name a version that no logger can report (a part above
+    // 255): it then equals no reported word.
+    if (h.vorn_verH > 0xFF || h.vorn_verL > 0xFF) return -1;
+    return (static_cast<std::int32_t>(h.vorn_verH) << 8) | h.vorn_verL;
+}
+
+std::string versionWordText(std::int32_t word) {
+    TBl3FileHeader h{};
+    h.vorn_verH = static_cast<std::uint16_t>((word >> 8) & 0xFF);
+    h.vorn_verL = static_cast<std::uint16_t>(word & 0xFF);
+    return imageVersion(h);
+}

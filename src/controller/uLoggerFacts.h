@@ -52,6 +52,13 @@ std::string printText(std::uint16_t code);
 // imageName() says "? V2.08, ?, BL3.0".
 std::string imageText(const TBl3FileHeader& header);
 
+// The version word of an image's header (major << 8 | minor), as a logger
+// reports its version; -1 for a version no logger can report.
+std::int32_t imageVersionWord(const TBl3FileHeader& header);
+
+// A version word as an image's version is shown: "V2.07".
+std::string versionWordText(std::int32_t word);
+
 // The image chosen for the logger: its catalog slot (0 the file slot, 1 and
 // up the built-in images, -1 none yet) and its header.
 struct TChosenImage {

@@ -235,11 +235,13 @@ struct TUpdateController::TImpl {
         o.rendering = r;
         o.restarts = restarts;
         o.restartsUsedUp = usedUp;
-        o.selectedFW = catalog.iSelectedFW.load();
-        o.image = chosenImage(o.selectedFW);
+        o.image = state.image.chosen() ? state.image : chosenImage(catalog.iSelectedFW.load());
+        o.selectedFW = o.image.slot;
         o.logger = state.logger;
         o.fate = fate.fate();
         if (usedUp && final.kind == cNT_REPEAT_COMM) o.rendering.text = cNoAnswerText;
+        if (usedUp && final.kind == cNT_ABORT && final.value == cEX_PROG_REPEAT)
+            o.rendering.text = cEchoDifferedText;
         o.elapsedMs = clock.nowMs() - runStart;
         o.endTime = clock.localNow();
         if (final.kind == cNT_ABORT && final.value == cEX_PORT_NOT_READY)

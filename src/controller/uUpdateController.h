@@ -36,6 +36,9 @@ inline constexpr const char* cAskCloseBusy =
 // restart left (a front end that bounds the restarts).  The report keeps
 // the session's own line, "Repeat update because communication error!".
 inline constexpr const char* cNoAnswerText = "Aborted because the logger did not answer!";
+// The same for a logger whose echo of a record differed from the record
+// (reason 44); the report keeps "Repeat because programming error!".
+inline constexpr const char* cEchoDifferedText = "Aborted because the logger's echo differed!";
 
 // What a front end shows; the controller hands it over whenever it changes.
 struct TControllerState {
@@ -71,7 +74,8 @@ struct TControllerState {
 struct TSessionOutcome {
     TNotification final; // the final notification of the last session
     // And how it renders; where no restart is left after the logger kept
-    // not answering, the text is cNoAnswerText.
+    // not answering, the text is cNoAnswerText, after an echo that differed
+    // cEchoDifferedText.
     TNotifyRendering rendering;
     int restarts = 0;            // sessions started again
     bool restartsUsedUp = false; // a restart was due but the policy allowed none
@@ -79,7 +83,11 @@ struct TSessionOutcome {
     // ran; final is an abort without a session's reason (0) and the
     // rendering's text says why.
     bool refused = false;
-    int selectedFW = -1;        // the catalog's selection at the end
+    // The image chosen in this run: the last one announced for writing,
+    // else the catalog's selection at the end (read info only); kept when a
+    // later session of the run chose nothing (a port that vanished before a
+    // restart).  -1 none.
+    int selectedFW = -1;
     TChosenImage image;         // and its header
     TLoggerIdentity logger;     // what the logger told of itself
     TLoggerFate fate;           // whether it was switched, the records it took, where it waits

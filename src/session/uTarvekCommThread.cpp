@@ -115,10 +115,13 @@ void TTarvekCommThread::WriteRecord(const std::string& line, int index) {
         Post(cNT_PROG_ERROR_LINE, index);
         throw EVorn(cEX_PROG_REPEAT);
     }
+    Post(cNT_RECORD_CONFIRMED, ++FConfirmed);
 }
 
 // The checked records in write order: every line but the vector table
-// moves the progress on; the vector table's record goes last.
+// moves the progress on; the vector table's record goes last.  Every echo
+// that equals its record is posted with the count so far, so a front end
+// knows exactly what the logger took wherever the session ends.
 void TTarvekCommThread::WriteImage() {
     using TKind = TWriteStep::TKind;
     SendLine(makeCommandRecord(0, cBlBegin), 1, true);
@@ -132,11 +135,12 @@ void TTarvekCommThread::WriteImage() {
             SetProgress(step.index, FImage.lastLine);
             break;
         case TKind::holdVectorTable:
-            Post(cNT_VECTOR_TABLE, 0);
+            Post(cNT_VECTOR_TABLE, cVectorTableHeld);
             break;
         case TKind::writeVectorTable:
-            Post(cNT_VECTOR_TABLE, 1);
+            Post(cNT_VECTOR_TABLE, cVectorTableSending);
             WriteRecord(step.line, step.index);
+            Post(cNT_VECTOR_TABLE, cVectorTableConfirmed);
             break;
         }
     }
@@ -148,6 +152,9 @@ void TTarvekCommThread::FinishAndVerify() {
     Sleep(cRestartPauseMs);
     SendCommand(true, cCmdIdentify);
     FClass = BytesToWord(FRxBuffer[2], FRxBuffer[3]);
+    FVersion = BytesToWord(FRxBuffer[4], FRxBuffer[5]);
     Post(cNT_CLASS, FClass);
+    // The version is told, not checked: the class decides the outcome.
+    Post(cNT_VERSION_AFTER, FVersion);
     if (FClass != FHeader.vorn_class) throw EVorn(cEX_UPDATE_FAILED);
 }

@@ -50,6 +50,7 @@ class TTarvekCommThread : public TCommThread {
     std::uint16_t FUpdateInfo = 0xFFFF;
     TBl3FileHeader FHeader{};
     TCheckedImage FImage; // the selected image, checked: what WriteImage sends
+    int FConfirmed = 0;   // records whose echo equalled them
 };
 
 // Creates the session class for the Tarvek2 through the base class, as the

@@ -259,33 +259,31 @@ TEST_P(FateNote, SaysWhetherTheLoggerWaitsInItsBootloaderAndHowToBringItBack) {
         EXPECT_EQ(result.at("bootloader"), c.bootloader);
         EXPECT_EQ(result.at("logger_at_end"), c.atEnd);
         EXPECT_EQ(result.at("records_total"), c.cancelAtRecord < 0 ? 0 : 2365);
-        if (c.cancelAtRecord < 0) {
-            EXPECT_EQ(result.at("records_written"), 0);
-            EXPECT_EQ(result.at("records_exact"), true);
-        } else {
-            EXPECT_LE(result.at("records_written").get<int>(), c.cancelAtRecord + 1);
-            EXPECT_EQ(result.at("records_exact"), false);
-        }
+        // Exactly the records echoed, the one on the line at the cancel among them.
+        EXPECT_EQ(result.at("records_written"), c.cancelAtRecord + 1);
+        EXPECT_EQ(result.at("records_exact"), true);
+        EXPECT_TRUE(result.at("version_after").is_null());
     }
 }
-
-const std::string kWaitsNoRecord =
-    "the logger was switched into its bootloader, and no record was written. It waits in its "
-    "bootloader: to bring it back, run an update, or power-cycle it.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, FateNote,
     ::testing::Values(
-        FateNoteCase{"info", true, 0xFFFE, -1, 0, kWaitsNoRecord, "switched", "bootloader"},
-        FateNoteCase{"no_fitting_image", false, 0x1234, -1, cEX_UPID_MISMATCH, kWaitsNoRecord,
+        FateNoteCase{"info", true, 0xFFFE, -1, 0,
+                     "the logger was switched into its bootloader, and no record was written. It "
+                     "waits in its bootloader: to bring it back, run an update, or power-cycle it.",
                      "switched", "bootloader"},
-        // 1195: the count at the progress step of 50%, the last one posted
-        // before the cancel after record 1199 (the vector table's record,
-        // held back, is not among them).
+        // An update would meet the same image choice: only a power cycle
+        // brings it back.
+        FateNoteCase{"no_fitting_image", false, 0x1234, -1, cEX_UPID_MISMATCH,
+                     "the logger was switched into its bootloader, and no record was written. It "
+                     "waits in its bootloader, and no image fits it, so an update ends the same "
+                     "way: power-cycle it to bring it back.",
+                     "switched", "bootloader"},
         FateNoteCase{"cancel_after_some_records", false, 0xFFFE, 1199, cEX_CANCELLED,
-                     "the logger was switched into its bootloader, and at least 1195 of 2365 "
-                     "records were written. It waits in its bootloader with its firmware only "
-                     "partly written: run an update to bring it back.",
+                     "the logger was switched into its bootloader, and 1200 of 2365 records were "
+                     "written. It waits in its bootloader with its firmware only partly written: "
+                     "run an update to bring it back.",
                      "switched", "bootloader"}),
     [](const auto& info) { return std::string(info.param.name); });
 

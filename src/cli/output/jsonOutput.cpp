@@ -78,6 +78,10 @@ const char* notifyKindName(std::uint32_t kind) {
         return "cNT_UPDATE_INFO";
     case cNT_VECTOR_TABLE:
         return "cNT_VECTOR_TABLE";
+    case cNT_RECORD_CONFIRMED:
+        return "cNT_RECORD_CONFIRMED";
+    case cNT_VERSION_AFTER:
+        return "cNT_VERSION_AFTER";
     default:
         return "unknown";
     }
@@ -108,6 +112,9 @@ TJsonOutput::TJsonOutput(std::ostream& out, std::ostream& err, std::string port)
     : FOut(out), FErr(err), FPort(std::move(port)) {}
 
 void TJsonOutput::notification(const TNotification& n, const TNotifyRendering& r) {
+    // One object per record would add thousands of lines that tell nothing
+    // the result's "records_written" does not.
+    if (n.kind == cNT_RECORD_CONFIRMED) return;
     TJson j;
     j["time"] = isoTimeNow();
     j["port"] = FPort;
@@ -134,9 +141,17 @@ std::string resultJson(const TPortResult& result) {
     // What became of the logger.
     j["bootloader"] = bootloaderWord(o.fate.bootloader);
     j["records_written"] = o.fate.recordsWritten;
-    j["records_exact"] = o.fate.recordsExact;
+    // Every echo is counted: the count is always exact.  The key stays for
+    // the scripts that read it.
+    j["records_exact"] = true;
     j["records_total"] = o.fate.recordsTotal;
     j["logger_at_end"] = placeWord(o.fate.place);
+    // The version the restarted logger reports ("V2.08"); null where it did
+    // not answer after the writing.
+    if (o.fate.restartAnswered())
+        j["version_after"] = versionWordText(o.fate.versionAfter);
+    else
+        j["version_after"] = nullptr;
     return j.dump(-1, ' ', false, TJson::error_handler_t::replace);
 }
 

@@ -24,9 +24,11 @@ class TJsonOutput final : public IPortOutput {
 
 // The result object of --json (one line, no line break).  What became of the
 // logger: "bootloader" ("not_switched", "maybe_switched", "did_not_enter",
-// "switched", "already_in"), "records_written" (at least that many unless
-// "records_exact"), "records_total" (0 before an image was chosen) and
-// "logger_at_end" ("bootloader", "application", "unknown").
+// "switched", "already_in"), "records_written" (exact: every echo is
+// counted; "records_exact" is always true), "records_total" (0 before an
+// image was chosen), "logger_at_end" ("bootloader", "application",
+// "unknown") and "version_after" (the version the restarted logger reports,
+// "V2.08", or null).
 std::string resultJson(const TPortResult& result);
 
 // The result object of a run that found no port to run on (--all, and

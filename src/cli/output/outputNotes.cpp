@@ -27,31 +27,68 @@ std::string entryText(TBootloaderEntry entry) {
 std::string recordsText(const TLoggerFate& f) {
     if (!f.writingBegun) return "no record was written";
     const std::string total = std::to_string(f.recordsTotal);
-    if (f.recordsExact)
-        return f.recordsWritten == f.recordsTotal
-                   ? "all " + total + " records were written"
-                   : std::to_string(f.recordsWritten) + " of " + total + " records were written";
+    if (f.recordsWritten == f.recordsTotal) return "all " + total + " records were written";
     if (f.recordsWritten == 0)
-        return "the writing had begun, but no record of " + total + " was confirmed yet";
-    return "at least " + std::to_string(f.recordsWritten) + " of " + total +
-           " records were written";
+        return "the writing had begun, but no record of " + total + " was written";
+    return std::to_string(f.recordsWritten) + " of " + total + " records were written";
 }
 
-std::string placeText(const TLoggerFate& f, const TNotification& final) {
+// A class as the report names it: "26145 [Tarvek2]".
+std::string classWithName(std::uint16_t code, std::uint16_t print) {
+    return std::to_string(code) + " [" + getClassName(code, print) + "]";
+}
+
+// What the restarted logger reported where its class was not the image's.
+std::string restartAnswerText(const TSessionOutcome& o) {
+    const TLoggerFate& f = o.fate;
+    if (!f.restartAnswered()) return {};
+    std::string text = " After its restart it reports class " +
+                       classWithName(f.classAfter, o.logger.print) + " and version " +
+                       versionWordText(f.versionAfter);
+    if (o.image.chosen())
+        text += ", not the image's class " +
+                classWithName(o.image.header.vorn_class, o.image.header.vorn_print);
+    return text + ".";
+}
+
+// What the restarted logger runs, as far as the identify after its restart
+// tells: the class was checked, the version is compared here.
+std::string newFirmwareText(const TSessionOutcome& o) {
+    const TLoggerFate& f = o.fate;
+    if (!o.image.chosen() || !f.restartAnswered()) return {};
+    const std::int32_t expected = imageVersionWord(o.image.header);
+    if (f.versionAfter == expected) return " It runs the new firmware.";
+    return " It reports version " + versionWordText(f.versionAfter) + ", not the image's " +
+           imageVersion(o.image.header) + ".";
+}
+
+std::string placeText(const TSessionOutcome& o) {
+    const TLoggerFate& f = o.fate;
+    const TNotification& final = o.final;
+    const bool updateFailed = final.kind == cNT_ABORT && final.value == cEX_UPDATE_FAILED;
     if (f.restartUnconfirmed)
         return " The run ended after the last record, before the restarted logger answered: run "
                "an update again to be sure that it runs the new firmware.";
     switch (f.place) {
     case TLoggerPlace::bootloader:
-        if (!f.writingBegun)
+        if (!f.writingBegun) {
+            // Nothing was written, so its application is whole and starts
+            // again at power-on; an update would meet the same image choice.
+            if (final.kind == cNT_ABORT && final.value == cEX_UPID_MISMATCH)
+                return " It waits in its bootloader, and no image fits it, so an update ends the "
+                       "same way: power-cycle it to bring it back.";
             return " It waits in its bootloader: to bring it back, run an update, or "
                    "power-cycle it.";
+        }
         if (!f.allRecordsWritten())
             return " It waits in its bootloader with its firmware only partly written: run an "
                    "update to bring it back.";
-        return " It waits in its bootloader: run an update to bring it back.";
+        return (updateFailed ? restartAnswerText(o) : std::string()) +
+               " It waits in its bootloader: run an update to bring it back.";
     case TLoggerPlace::application:
-        if (final.kind == cNT_DONE) return " It runs the new firmware.";
+        if (final.kind == cNT_DONE) return newFirmwareText(o);
+        if (updateFailed)
+            return restartAnswerText(o) + " It waits in its application with the image written.";
         return f.writingBegun ? std::string() : " Its application still runs.";
     case TLoggerPlace::unknown:
         if (f.bootloader == TBootloaderEntry::maybeSwitched)
@@ -68,7 +105,7 @@ std::string placeText(const TLoggerFate& f, const TNotification& final) {
 
 std::string loggerFateNote(const TSessionOutcome& o) {
     std::string text = entryText(o.fate.bootloader) + ", and " + recordsText(o.fate) + ".";
-    return text + placeText(o.fate, o.final);
+    return text + placeText(o);
 }
 
 void printCancelNote(std::ostream& err, bool severalPorts) {

@@ -13,10 +13,12 @@
 void printOutcomeNotes(std::ostream& err, const TPortResult& result);
 
 // Whether the logger was switched into its bootloader, how many records it
-// took and, where it waits in its bootloader, how to bring it back: "the
-// logger was switched into its bootloader, and no record was written. It
-// waits in its bootloader: to bring it back, run an update, or power-cycle
-// it."
+// took (each echo counted), what it reported after its restart and, where it
+// waits in its bootloader, how to bring it back: "the logger was switched
+// into its bootloader, and no record was written. It waits in its
+// bootloader: to bring it back, run an update, or power-cycle it."  "It runs
+// the new firmware" only where the restarted logger reports the image's
+// version; otherwise the version it reports.
 std::string loggerFateNote(const TSessionOutcome& outcome);
 
 // The note printed once when Ctrl-C reaches the sessions.
