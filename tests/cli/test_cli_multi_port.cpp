@@ -169,6 +169,10 @@ TEST_F(CliMultiPort, FourLoggersEachGetTheirOwnSessionSummaryAndLogFile) {
         // Met in its application, the logger told its version (2.07);
         // met in its bootloader, only the bootloader's.
         EXPECT_EQ(r[3], i == 1 ? "" : "V2.07");
+        // The restarted logger answers with the update's class and, as the
+        // simulator does by default, the version it had.
+        EXPECT_EQ(r[4], i < 3 ? "Tarvek2" : "");
+        EXPECT_EQ(r[5], i < 3 ? "V2.07" : "");
         EXPECT_EQ(r[6].empty(), i == 3);
         EXPECT_EQ(r[9], i < 3 ? "2365" : "0");
     }

@@ -109,10 +109,11 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     }
     // Every log file is there before the first session starts.
     std::vector<std::unique_ptr<IPortOutput>> logs(ports.size());
+    std::vector<std::string> logPaths(ports.size());
     if (!o.logDir.empty())
         for (std::size_t i = 0; i < ports.size(); ++i) {
             std::string why;
-            logs[i] = openLogFile(o.logDir, ports[i], why);
+            logs[i] = openLogFile(o.logDir, ports[i], why, &logPaths[i]);
             if (!logs[i]) {
                 env.err << "tarvek2-cli: the log file of " << ports[i] << ": " << why
                         << ". Nothing was written.\n";
@@ -142,7 +143,9 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
             std::vector<std::unique_ptr<IPortOutput>> outputs;
             outputs.push_back(std::move(logs[i]));
             if (csv) outputs.push_back(resultsCsvOutput(*csv, csvFailureNote(env.err)));
-            loop.add(ports[i], start, std::move(outputs));
+            TCliPort* p = loop.add(ports[i], start, std::move(outputs));
+            if (p && !logPaths[i].empty())
+                p->setHardEndNote(std::make_unique<THardEndNote>(logPaths[i]));
         }
         loop.runToEnd();
         results = loop.results();

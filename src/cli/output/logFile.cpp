@@ -65,7 +65,7 @@ std::string prepareLogDir(const std::string& dir) {
 }
 
 std::unique_ptr<IPortOutput> openLogFile(const std::string& dir, const std::string& port,
-                                         std::string& error) {
+                                         std::string& error, std::string* pathOut) {
     const std::string name = logFileName(port, localTime(std::time(nullptr)));
     fs::path path = fs::path(dir) / name;
     std::error_code ec;
@@ -77,5 +77,6 @@ std::unique_ptr<IPortOutput> openLogFile(const std::string& dir, const std::stri
         return nullptr;
     }
     *file << logFileHeading(TARVEK2_VERSION, isoTimeNow(), port) << '\n' << std::flush;
+    if (pathOut) *pathOut = path.string();
     return std::make_unique<TLogFileOutput>(std::move(file));
 }

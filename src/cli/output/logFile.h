@@ -29,6 +29,6 @@ std::string prepareLogDir(const std::string& dir);
 
 // Opens DIR/<logFileName> for the port starting now (with "-2", "-3", ...
 // before ".log" when that name is taken); nullptr when it cannot be opened,
-// with error saying why.
+// with error saying why.  path, where given, gets the file's path.
 std::unique_ptr<IPortOutput> openLogFile(const std::string& dir, const std::string& port,
-                                         std::string& error);
+                                         std::string& error, std::string* path = nullptr);

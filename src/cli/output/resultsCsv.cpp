@@ -3,7 +3,6 @@
 #include "cli/output/jsonOutput.h"
 #include "cli/output/lineAppend.h"
 #include "cli/output/terminalSummary.h"
-#include "session/uNotifyTexts.h"
 #include "session/uTarvekCommThread.h"
 
 #include <array>
@@ -18,11 +17,7 @@ constexpr std::array<const char*, 12> cColumns{
 constexpr const char* cLineEnd = "\r\n";
 
 std::string versionText(std::int32_t word) {
-    if (word < 0) return {};
-    TBl3FileHeader h{};
-    h.vorn_verH = static_cast<std::uint16_t>((word >> 8) & 0xFF);
-    h.vorn_verL = static_cast<std::uint16_t>(word & 0xFF);
-    return imageVersion(h);
+    return word < 0 ? std::string() : versionWordText(word);
 }
 
 std::string classOf(std::uint16_t code, std::uint16_t print) {
@@ -81,6 +76,11 @@ TResultsRow resultsRow(const TPortResult& result, const std::string& isoTime) {
     row.classBefore = classOf(logger.loggerClass(), logger.print);
     if (logger.firstClass != 0xFFFF && logger.firstClass != cBootloaderClass)
         row.versionBefore = versionText(logger.firstVersion);
+    // What the restarted logger answered, where it did.
+    if (o.fate.restartAnswered()) {
+        row.classAfter = classOf(o.fate.classAfter, logger.print);
+        row.versionAfter = versionText(o.fate.versionAfter);
+    }
     row.image = o.image.chosen() ? imageText(o.image.header) : std::string();
     row.result = resultWord(result);
     row.exitCode = result.exitCode;

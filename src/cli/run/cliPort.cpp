@@ -1,6 +1,8 @@
 #include "cli/run/cliPort.h"
 
 #include "cli/exitCodes.h"
+#include "cli/output/outputNotes.h"
+#include "session/uExceptions1V0.h"
 
 namespace {
 
@@ -42,6 +44,28 @@ void TCliPort::notify(const TNotification& n) {
     FProgressNotice = n.kind == cNT_PROGRESS;
     FController->notify(n);
     FProgressNotice = false;
+    followHardEnd();
+}
+
+void TCliPort::setHardEndNote(std::unique_ptr<THardEndNote> note) {
+    FHardEnd = std::move(note);
+    FHardEndFor.reset();
+    followHardEnd();
+}
+
+void TCliPort::followHardEnd() {
+    if (!FHardEnd || ended()) return;
+    const TControllerState& s = FController->state();
+    // Every confirmed echo changes the count; the text is made anew then.
+    const std::pair<TLoggerFate, int> now{s.fate, s.image.slot};
+    if (FHardEndFor == now) return;
+    FHardEndFor = now;
+    TSessionOutcome o;
+    o.final = {cNT_ABORT, static_cast<std::int32_t>(cEX_CANCELLED)};
+    o.fate = s.fate;
+    o.image = s.image;
+    o.logger = s.logger;
+    FHardEnd->set(loggerFateNote(o));
 }
 
 void TCliPort::checkTimer(std::int64_t nowMs) {
@@ -95,6 +119,8 @@ void TCliPort::sessionEnded(const TSessionOutcome& outcome) {
     FDeadline.reset();
     for (auto* o : FOutputs)
         o->finished(*FResult);
+    // The log ends with its result.
+    FHardEnd.reset();
 }
 
 TPortResult unstartedResult(const std::string& port, const TPortStart& start,

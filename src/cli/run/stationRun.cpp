@@ -68,9 +68,10 @@ void TStationRun::startRun(const std::string& port, TPortTry tried) {
     auto waited = FWaiting.find(port);
     IPortOutput* screen = waited == FWaiting.end() ? nullptr : waited->second.screen;
     std::vector<std::unique_ptr<IPortOutput>> outputs;
+    std::string logPath;
     if (!FSetup.logDir.empty()) {
         std::string why;
-        auto log = openLogFile(FSetup.logDir, port, why);
+        auto log = openLogFile(FSetup.logDir, port, why, &logPath);
         if (!log) {
             // No update goes unrecorded: the port is let go untouched.
             closePort(tried.port);
@@ -93,7 +94,8 @@ void TStationRun::startRun(const std::string& port, TPortTry tried) {
     start.setup.opener = handOver(std::move(tried), port, start.setup.opener);
     if (waited != FWaiting.end()) FWaiting.erase(waited);
     FRules.started(port);
-    FLoop.add(port, start, std::move(outputs), screen);
+    TCliPort* p = FLoop.add(port, start, std::move(outputs), screen);
+    if (p && !logPath.empty()) p->setHardEndNote(std::make_unique<THardEndNote>(logPath));
 }
 
 void TStationRun::wait(const std::string& port, const TPortProblem& problem) {
