@@ -174,7 +174,10 @@ TEST_F(CliMultiPort, FourLoggersEachGetTheirOwnSessionSummaryAndLogFile) {
         EXPECT_EQ(r[4], i < 3 ? "Tarvek2" : "");
         EXPECT_EQ(r[5], i < 3 ? "V2.07" : "");
         EXPECT_EQ(r[6].empty(), i == 3);
-        EXPECT_EQ(r[9], i < 3 ? "2365" : "0");
+        // Every record of the image chosen (each print's image has its own
+        // number of them).
+        EXPECT_EQ(r[9], i < 3 ? r[10] : "0");
+        EXPECT_EQ(r[10] == "0", i == 3);
     }
     for (std::size_t i = 0; i < ports.size(); ++i) {
         SCOPED_TRACE(ports[i]);

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <regex>
 #include <thread>
 #include <unistd.h>
 
@@ -112,7 +113,7 @@ TEST_P(CliStop, CancelsEverySessionAtOnceWithSummaryAndLogResults) {
     EXPECT_EQ(logs, 2);
 }
 
-// With no logger plugged in, "station" ends its wait as after Ctrl-C.
+// With no logger plugged in, "station" ends its wait.
 TEST_P(CliStop, StationEndsItsWaitAsAfterCtrlC) {
     TCliChild run(TARVEK2_CLI, {"station", "--log-dir", logDir.string()});
     // Its greeting is there once it waits for loggers.
@@ -120,7 +121,10 @@ TEST_P(CliStop, StationEndsItsWaitAsAfterCtrlC) {
         std::this_thread::sleep_for(20ms);
     run.signal(GetParam().sig);
     ASSERT_EQ(run.wait(30s), 0) << run.err();
-    EXPECT_NE(run.err().find("tarvek2-cli: cancelling"), std::string::npos) << run.err();
+    // Nothing ran, so nothing is cancelled; the tally says so.
+    EXPECT_EQ(run.err().find("cancelling"), std::string::npos) << run.err();
+    EXPECT_TRUE(std::regex_match(run.out(), std::regex("0 PASS, 0 FAIL, 0 CANCELLED in \\d+ s\n")))
+        << run.out();
     // Where no udev daemon runs (as in most containers) it said so once.
     if (::access("/run/udev/control", F_OK) != 0) {
         EXPECT_EQ(countOf(run.err(), "tarvek2-cli: no hot-plug events come (the udev daemon does "

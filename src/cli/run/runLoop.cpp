@@ -35,7 +35,9 @@ TCliPort* TRunLoop::add(const std::string& port, const TPortStart& start,
 void TRunLoop::checkInterrupt() {
     if (!FInterrupted.load() || FCancelSeen) return;
     FCancelSeen = true;
-    FScreen.cancelling();
+    // The note only where an update is there to stop (a station may wait
+    // with none).
+    if (!allEnded()) FScreen.cancelling();
     for (auto& p : FPorts)
         p->cancel();
 }
