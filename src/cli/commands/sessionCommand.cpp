@@ -4,9 +4,9 @@
 #include "cli/commands/internMode.h"
 #include "cli/exitCodes.h"
 #include "cli/output/jsonOutput.h"
-#include "cli/output/lineAppend.h"
 #include "cli/output/logFile.h"
 #include "cli/output/progressBar.h"
+#include "cli/output/writeWatch.h"
 #include "cli/run/runLoop.h"
 #include "images/uImageFile.h"
 #include "serial/uPortList.h"
@@ -53,6 +53,15 @@ int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern)
     return -1;
 }
 
+int checkLogRoom(const TUpdateOptions& o, TCommandEnv& env, std::size_t ports) {
+    if (o.logDir.empty()) return -1;
+    const std::string why = logDirRoomRefusal(o.logDir, ports);
+    if (why.empty()) return -1;
+    env.err << "tarvek2-cli: the log folder \"" << o.logDir << "\" cannot be used: " << why
+            << ". No port was opened; make room there, or choose another folder.\n";
+    return cExitFailure;
+}
+
 TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env) {
     TPortStart start;
     TControllerSetup& s = start.setup;
@@ -73,12 +82,8 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
     return start;
 }
 
-TResultsCsvFailure csvFailureNote(std::ostream& err) {
-    return [&err](const std::string& path, int error) {
-        err << "tarvek2-cli: cannot write \"" << path << "\": " << appendErrorText(error)
-            << "; the record of this logger is missing there.\n"
-            << std::flush;
-    };
+TResultsCsvFailure csvFailure(TWrittenRecord& record) {
+    return [&record](const std::string&, int error) { record.fail(TWriteError{error, false}); };
 }
 
 std::vector<std::string> listPorts(const TCommandEnv& env) {
@@ -98,22 +103,29 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     bool intern = false;
     if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
 
+    // What the run writes, and whether each record came out whole:
+    // standard output, then every log file.
+    TRecordWatch records;
+    TWatchedStream out(env.out, records.add("to standard output", true));
+
     const std::vector<std::string> ports = o.allPorts ? listPorts(env) : o.ports;
     if (ports.empty()) {
         const std::string what = "USB serial port found. Plug in the loggers' cables (a port "
                                  "appears a few seconds later), then start again.";
         env.err << "tarvek2-cli: no " << what << '\n';
         // A script that reads the JSON gets its result object also here.
-        if (o.json) env.out << noPortResultJson("No " + what) << '\n' << std::flush;
+        if (o.json) out << noPortResultJson("No " + what) << '\n' << std::flush;
+        env.err << records.takeNotes() << std::flush;
         return cEX_PORT_NOT_READY;
     }
+    if (const int refused = checkLogRoom(o, env, ports.size()); refused >= 0) return refused;
     // Every log file is there before the first session starts.
     std::vector<std::unique_ptr<IPortOutput>> logs(ports.size());
     std::vector<std::string> logPaths(ports.size());
     if (!o.logDir.empty())
         for (std::size_t i = 0; i < ports.size(); ++i) {
             std::string why;
-            logs[i] = openLogFile(o.logDir, ports[i], why, &logPaths[i]);
+            logs[i] = openLogFile(o.logDir, ports[i], why, records, &logPaths[i]);
             if (!logs[i]) {
                 env.err << "tarvek2-cli: the log file of " << ports[i] << ": " << why
                         << ". Nothing was written.\n";
@@ -130,19 +142,24 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.severalPorts = o.allPorts || ports.size() > 1;
     screenSetup.clock = &clock;
     screenSetup.width = env.seams.width > 0 ? env.seams.width : terminalWidth();
-    const auto screen = makeRunScreen(screenSetup, env.out, env.err);
+    screenSetup.records = &records;
+    const auto screen = makeRunScreen(screenSetup, out, env.err);
 
     const TPortStart start = portStart(o, intern, env);
     // The record of the shift: one line per logger in results.csv.
     std::optional<TResultsCsv> csv;
-    if (!o.logDir.empty() && !o.infoOnly) csv.emplace(o.logDir);
+    TWrittenRecord* csvRecord = nullptr;
+    if (!o.logDir.empty() && !o.infoOnly) {
+        csv.emplace(o.logDir);
+        csvRecord = &records.add("the results file " + csv->path(), false);
+    }
     std::vector<TPortResult> results;
     {
         TRunLoop loop(*screen, env.bCancel, clock, env.seams.idleEvery);
         for (std::size_t i = 0; i < ports.size(); ++i) {
             std::vector<std::unique_ptr<IPortOutput>> outputs;
             outputs.push_back(std::move(logs[i]));
-            if (csv) outputs.push_back(resultsCsvOutput(*csv, csvFailureNote(env.err)));
+            if (csv) outputs.push_back(resultsCsvOutput(*csv, csvFailure(*csvRecord)));
             TCliPort* p = loop.add(ports[i], start, std::move(outputs));
             if (p && !logPaths[i].empty())
                 p->setHardEndNote(std::make_unique<THardEndNote>(logPaths[i]));
@@ -150,6 +167,8 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
         loop.runToEnd();
         results = loop.results();
     }
+    // The summary, and the notes of records found incomplete, the last
+    // flush of standard output included.
     screen->ended(results);
-    return runExitStatus(results);
+    return withRecordStatus(runExitStatus(results), records.incomplete());
 }

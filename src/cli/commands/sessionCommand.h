@@ -5,6 +5,7 @@
 
 #include "cli/commands/updateOptions.h"
 #include "cli/output/resultsCsv.h"
+#include "cli/output/writeWatch.h"
 #include "cli/run/cliPort.h"
 #include "serial/uPortWatcher.h"
 
@@ -49,6 +50,11 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env);
 // the internal mode.
 int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern);
 
+// Refuses a log folder without room for the log files of ports ports, before
+// any port opens (the message on env.err); the exit status then, or -1 to
+// go on.
+int checkLogRoom(const TUpdateOptions& o, TCommandEnv& env, std::size_t ports);
+
 // What every port of the run starts with: the controller's options and the
 // command line's policy (no question, --max-restarts, a Ctrl-C never
 // dropped), and the seams.
@@ -56,5 +62,7 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
 
 std::vector<std::string> listPorts(const TCommandEnv& env);
 
-// A line of results.csv that was not written, told on err.
-TResultsCsvFailure csvFailureNote(std::ostream& err);
+// A line of results.csv that was not written makes record incomplete: the
+// screen tells it with the run's other failed writes, and the exit status
+// says so.
+TResultsCsvFailure csvFailure(TWrittenRecord& record);

@@ -3,6 +3,7 @@
 #include "cli/exitCodes.h"
 #include "cli/output/progressBar.h"
 #include "cli/output/tallyLine.h"
+#include "cli/output/writeWatch.h"
 #include "cli/run/hotPlugFallback.h"
 #include "cli/run/runLoop.h"
 #include "cli/run/stationRun.h"
@@ -34,6 +35,11 @@ std::string greeting(const TUpdateOptions& o) {
 int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     bool intern = false;
     if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    // Room for one logger's log at the start; the room a later one finds is
+    // watched as its log is written.
+    if (const int refused = checkLogRoom(o, env, 1); refused >= 0) return refused;
+    TRecordWatch records;
+    TWatchedStream out(env.out, records.add("to standard output", true));
 
     IClock& clock = env.seams.clock ? *env.seams.clock : systemClock();
     const std::int64_t startMs = clock.nowMs();
@@ -42,7 +48,8 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.station = true;
     screenSetup.clock = &clock;
     screenSetup.width = env.seams.width > 0 ? env.seams.width : terminalWidth();
-    const auto screen = makeRunScreen(screenSetup, env.out, env.err);
+    screenSetup.records = &records;
+    const auto screen = makeRunScreen(screenSetup, out, env.err);
 
     // The ports to watch: those that the patterns name, or the USB serial
     // ports; a test hands in its own list.
@@ -73,7 +80,10 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     setup.listPorts = list;
     if (!env.seams.portList) setup.instanceOf = portInstance;
     setup.waitingNotes = !env.terminal;
-    setup.csvFailed = csvFailureNote(env.err);
+    if (!o.logDir.empty())
+        setup.csvFailed = csvFailure(records.add(
+            "the results file " + TResultsCsv(o.logDir).path(), false));
+    setup.records = &records;
     TStationRun station(std::move(setup), loop, *screen, clock, env.err);
 
     while (!loop.interrupted() && !station.done()) {
@@ -87,7 +97,8 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     const auto& results = station.results();
     screen->ended(results);
     const TStationTally& t = station.rules().tally();
-    env.out << tallyLine(TTally{t.pass, t.fail, t.cancelled}, clock.nowMs() - startMs) << '\n'
-            << std::flush;
-    return station.rules().exitStatus();
+    out << tallyLine(TTally{t.pass, t.fail, t.cancelled}, clock.nowMs() - startMs) << '\n'
+        << std::flush;
+    env.err << records.takeNotes() << std::flush;
+    return withRecordStatus(station.rules().exitStatus(), records.incomplete());
 }

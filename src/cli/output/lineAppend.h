@@ -8,10 +8,7 @@
 
 // Appends text to the file at path (made when missing), with header in front
 // of it in the same write when the file is new or empty.  0 when all of it is
-// in the file and on the disk; else the system's error number (errno,
-// GetLastError()), and where the system took part of the text, that part is
-// taken back again unless another writer appended after it.
+// in the file and on the disk; else the C library's error number for the
+// cause (ENOSPC, EACCES, ...), and where the system took part of the text,
+// that part is taken back again unless another writer appended after it.
 int appendWhole(const std::string& path, const std::string& header, const std::string& text);
-
-// The system's text for an error number of appendWhole().
-std::string appendErrorText(int error);

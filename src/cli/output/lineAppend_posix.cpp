@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -49,8 +48,4 @@ int appendWhole(const std::string& path, const std::string& header, const std::s
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;
-}
-
-std::string appendErrorText(int error) {
-    return std::generic_category().message(error);
 }

@@ -6,15 +6,42 @@
 #include "platform/uWindows.h"
 #include "serial/uText_win32.h"
 
+#include <cerrno>
 #include <optional>
+
+namespace {
+
+// The C library's number for a system error, as the run's other failed
+// writes are told.
+int errnoFor(DWORD error) {
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+        return ENOENT;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
+    default:
+        return EIO;
+    }
+}
+
+} // namespace
 
 int appendWhole(const std::string& path, const std::string& header, const std::string& text) {
     const std::optional<std::wstring> wide = toWide(path);
-    if (!wide) return ERROR_INVALID_NAME;
+    if (!wide) return ENOENT;
     const HANDLE h =
         CreateFileW(wide->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+    if (h == INVALID_HANDLE_VALUE) return errnoFor(GetLastError());
     LARGE_INTEGER size{};
     const bool fresh =
         GetLastError() != ERROR_ALREADY_EXISTS || (GetFileSizeEx(h, &size) && size.QuadPart == 0);
@@ -22,24 +49,11 @@ int appendWhole(const std::string& path, const std::string& header, const std::s
     DWORD written = 0;
     int error = 0;
     if (!WriteFile(h, all.data(), static_cast<DWORD>(all.size()), &written, nullptr))
-        error = static_cast<int>(GetLastError());
+        error = errnoFor(GetLastError());
     else if (written != all.size())
-        error = ERROR_DISK_FULL;
+        error = ENOSPC;
     // On the disk before the run says it is recorded.
-    if (error == 0 && !FlushFileBuffers(h)) error = static_cast<int>(GetLastError());
-    if (!CloseHandle(h) && error == 0) error = static_cast<int>(GetLastError());
+    if (error == 0 && !FlushFileBuffers(h)) error = errnoFor(GetLastError());
+    if (!CloseHandle(h) && error == 0) error = errnoFor(GetLastError());
     return error;
-}
-
-std::string appendErrorText(int error) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring w = n && text ? std::wstring(text, n) : std::wstring();
-    if (text) LocalFree(text);
-    while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L' '))
-        w.pop_back();
-    return w.empty() ? "system error " + std::to_string(error)
-                     : toUtf8(w) + " (system error " + std::to_string(error) + ")";
 }

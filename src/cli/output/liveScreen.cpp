@@ -131,11 +131,20 @@ void TLiveScreen::cancelling() {
     printAbove(note.str());
 }
 
+std::string TLiveScreen::failedWriteNotes() {
+    return FSetup.records ? FSetup.records->takeNotes() : std::string();
+}
+
 void TLiveScreen::idle() {
+    if (const std::string notes = failedWriteNotes(); !notes.empty()) printAbove(notes);
     redraw();
 }
 
 void TLiveScreen::ended(const std::vector<TPortResult>& results) {
+    if (const std::string notes = failedWriteNotes(); !notes.empty()) printAbove(notes);
     redraw(true);
-    if (!FSetup.station) FOut << terminalSummary(results, FSetup.width) << std::flush;
+    if (!FSetup.station) FOut << terminalSummary(results, FSetup.width);
+    FOut.flush();
+    // Under the summary: the live lines stay where they are.
+    FErr << failedWriteNotes() << std::flush;
 }

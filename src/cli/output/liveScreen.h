@@ -50,6 +50,8 @@ class TLiveScreen final : public IRunScreen {
 
   private:
     class TPortLine;
+    // The notes of records found incomplete since the last call.
+    std::string failedWriteNotes();
 
     TScreenSetup FSetup;
     std::ostream& FOut;

@@ -87,6 +87,7 @@ class TStreamScreen final : public IRunScreen {
     void idle() override {
         for (auto& p : FPorts)
             p.output->idle();
+        tellFailedWrites();
     }
 
     void ended(const std::vector<TPortResult>& results) override {
@@ -96,9 +97,22 @@ class TStreamScreen final : public IRunScreen {
         if (FSetup.terminal && FSetup.mode == TScreenMode::text && !FSetup.severalPorts &&
             !FSetup.station)
             FOut << terminalSummary(results, FSetup.width) << std::flush;
+        FOut.flush();
+        tellFailedWrites();
     }
 
   private:
+    void tellFailedWrites() {
+        if (!FSetup.records) return;
+        const std::string notes = FSetup.records->takeNotes();
+        if (notes.empty()) return;
+        for (auto& p : FPorts)
+            if (p.text) p.text->clearBar();
+        FErr << notes << std::flush;
+        for (auto& p : FPorts)
+            if (p.text) p.text->redrawBar();
+    }
+
     struct TPort {
         std::unique_ptr<TPrefixStream> out, err;
         std::unique_ptr<IPortOutput> output;

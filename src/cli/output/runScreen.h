@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/output/portOutput.h"
+#include "cli/output/writeWatch.h"
 #include "session/uClock.h"
 
 #include <memory>
@@ -19,7 +20,8 @@ class IRunScreen {
     virtual void cancelling() = 0;
     // A few times a second.
     virtual void idle() = 0;
-    // Every port's run has ended (results in the order the ports were added).
+    // Every port's run has ended (results in the order the ports were added):
+    // the summary, standard output flushed, the last notes of failed writes.
     virtual void ended(const std::vector<TPortResult>& results) = 0;
 };
 
@@ -36,6 +38,10 @@ struct TScreenSetup {
     bool station = false;
     IClock* clock = nullptr; // for the live lines and the bar
     int width = 80;          // of the terminal
+    // The run's records: a write that failed is told on standard error when
+    // it is found, a few times a second and at the end, after the last
+    // flush of standard output.  nullptr: none watched.
+    TRecordWatch* records = nullptr;
 };
 
 std::unique_ptr<IRunScreen> makeRunScreen(const TScreenSetup& setup, std::ostream& out,

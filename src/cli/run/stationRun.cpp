@@ -71,7 +71,8 @@ void TStationRun::startRun(const std::string& port, TPortTry tried) {
     std::string logPath;
     if (!FSetup.logDir.empty()) {
         std::string why;
-        auto log = openLogFile(FSetup.logDir, port, why, &logPath);
+        auto log = openLogFile(FSetup.logDir, port, why,
+                               FSetup.records ? *FSetup.records : FOwnRecords, &logPath);
         if (!log) {
             // No update goes unrecorded: the port is let go untouched.
             closePort(tried.port);

@@ -8,6 +8,7 @@
 
 #include "cli/output/resultsCsv.h"
 #include "cli/output/runScreen.h"
+#include "cli/output/writeWatch.h"
 #include "cli/run/portHandOver.h"
 #include "cli/run/runLoop.h"
 #include "cli/run/stationRules.h"
@@ -33,6 +34,7 @@ struct TStationRunSetup {
     // its live line says so).
     bool waitingNotes = true;
     TResultsCsvFailure csvFailed; // a line of results.csv that was not written
+    TRecordWatch* records = nullptr; // watches the writes of the log files
 };
 
 class TStationRun {
@@ -81,5 +83,6 @@ class TStationRun {
     std::optional<std::int64_t> FLastLook;
     std::map<std::string, TWaiting> FWaiting;
     std::set<const TCliPort*> FTold; // runs whose end the rules know
+    TRecordWatch FOwnRecords;        // where the setup gives none
     std::vector<TPortResult> FResults;
 };
