@@ -3,6 +3,7 @@
 // --all, and "station" starting each port that appears once while it stays.
 #include "cli/commands/sessionCommand.h"
 #include "cli/commands/stationCommand.h"
+#include "cli/exitCodes.h"
 #include "cli/run/cancelFlags.h"
 #include "csv_reader.h"
 #include "fake_port_events.h"
@@ -367,6 +368,23 @@ TEST_F(MultiRun, StationCtrlCCancelsTheRunningSessions) {
     EXPECT_TRUE(std::regex_match(lines[1], std::regex("0 PASS, 0 FAIL, 1 CANCELLED in .+")))
         << lines[1];
     EXPECT_FALSE(bench.loggers["COM1"]->open);
+}
+
+// A line of results.csv that cannot be written is told, once, with the file
+// and the cause, and a run that succeeded does not end with 0.
+TEST_F(MultiRun, AResultsLineNotWrittenIsToldAndTheStatusSaysSo) {
+    TTempFolder logs{"tarvek2-csv-folder"};
+    std::filesystem::create_directories(logs.path() / "results.csv"); // not a file
+    o.ports = {"COM1", "COM2"};
+    o.logDir = logs.path().string();
+    bench.add("COM1");
+    bench.add("COM2");
+    EXPECT_EQ(run(), cExitRecordIncomplete) << err.str();
+    const std::string note = "tarvek2-cli: cannot write the results file " +
+                             (logs.path() / "results.csv").string() +
+                             ": Is a directory; its record is incomplete.";
+    const auto lines = linesOf(err.str());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), note), 1) << err.str();
 }
 
 // A port that another program holds when it appears waits: it is tried
