@@ -50,11 +50,9 @@ TEST(HardEndNotes, EachOpenLogGetsOneLineAfterItsLastOne) {
     ASSERT_TRUE(std::regex_match(aLast, m, stamped)) << aLast;
     EXPECT_EQ(m[1], "37 of 2365 records were written.");
     EXPECT_EQ(linesOf(readFile(whole)).size(), 2u);
-#ifndef _WIN32 // a handle that may only append cannot read the last byte
     const auto cutLines = linesOf(readFile(cut));
     ASSERT_EQ(cutLines.size(), 2u);
-    EXPECT_EQ(cutLines[0], "12-00-00 -> Progr");
-#endif
+    EXPECT_EQ(cutLines[0].substr(0, 17), "12-00-00 -> Progr"); // and the line break's CR on Windows
     const std::string bLast = lastLine(cut);
     ASSERT_TRUE(std::regex_match(bLast, m, stamped)) << bLast;
     EXPECT_EQ(m[1].str(), std::string(cHardEndTextMax, 'x'));

@@ -18,7 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <map>
 #include <regex>
@@ -380,11 +379,16 @@ TEST_F(MultiRun, AResultsLineNotWrittenIsToldAndTheStatusSaysSo) {
     bench.add("COM1");
     bench.add("COM2");
     EXPECT_EQ(run(), cExitRecordIncomplete) << err.str();
-    const std::string note = "tarvek2-cli: cannot write the results file " +
-                             (logs.path() / "results.csv").string() +
-                             ": Is a directory; its record is incomplete.";
+    // The cause as the system words it ("Is a directory" on Linux).
+    const std::regex note("tarvek2-cli: cannot write the results file " +
+                          std::regex_replace((logs.path() / "results.csv").string(),
+                                             std::regex(R"([\\.^$|()\[\]{}*+?])"), R"(\$&)") +
+                          ": .+; its record is incomplete\\.");
     const auto lines = linesOf(err.str());
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), note), 1) << err.str();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return std::regex_match(l, note); }),
+              1)
+        << err.str();
 }
 
 // A port that another program holds when it appears waits: it is tried
@@ -401,7 +405,9 @@ TEST_F(MultiRun, StationWaitsForAPortThatAnotherProgramHolds) {
         int& tries = port == "COM1" ? com1Tries : com2Tries;
         // COM1 is held for its first three tries, COM2 for good.
         if (++tries <= 3 || port == "COM2") {
-            problem = portProblemFor(TPortStep::lock, "flock", EWOULDBLOCK, port);
+            problem.cause = TPortCause::busy;
+            problem.step = TPortStep::lock;
+            problem.sPath = port;
             return TPortHandle();
         }
         return opener(port, baud, problem);

@@ -19,16 +19,15 @@ void addRunOptions(CLI::App& sub, TUpdateOptions& o) {
 
 void addStationOptions(CLI::App& sub, TUpdateOptions& o) {
     sub.add_option("-p,--port", o.ports,
-                   "the ports to watch, with shell wildcards (quoted), such as "
-                   "'/dev/serial/by-id/*' or 'ttyUSB*'; on Windows 'COM*'; give it once per "
-                   "pattern; without it the USB serial ports")
+                   "ports to watch, with shell wildcards, quoted ('/dev/serial/by-id/*', "
+                   "'COM*'); once per pattern; default: the USB serial ports")
         ->allow_extra_args(false)
         ->check([](const std::string& s) {
             if (s.empty()) return std::string("an empty port pattern");
             if (s.front() == '-') return "not a port pattern: " + s;
             return std::string();
         });
-    sub.add_option("--count", o.count, "update this many loggers, then end (default: until Ctrl-C)")
+    sub.add_option("--count", o.count, "update N loggers, then end (default: until Ctrl-C)")
         ->check(CLI::Range(1, 1000000));
     addRunOptions(sub, o);
 }
