@@ -219,7 +219,7 @@ for build in "$WIN64" "$WIN32"; do
   timeout --kill-after=5 300 wine "$build/src/cli/tarvek2-cli.exe" update --port COM5 \
     2>"$WORK/head$bits.err" | head -n 1 >"$WORK/head$bits.out" || rc=${PIPESTATUS[0]}
   if [ "$rc" -eq 0 ] && ! grep -q 'cannot write' "$WORK/head$bits.err" &&
-    grep -q 'It runs the new firmware' "$WORK/head$bits.err"; then
+    grep -q 'all 2365 records were written' "$WORK/head$bits.err"; then
     pass "$bits-bit: a reader that leaves after the first line: no note, the update ends with 0"
   else
     fail "$bits-bit: a reader that leaves after the first line (exit $rc)"

@@ -35,8 +35,11 @@ inline constexpr TExitCodeMeaning cExitCodes[] = {
     {cEX_COMM_ERROR, "the logger did not answer, and no restart was left"},
     {cEX_NO_UPDATE, "not a logger this program updates, or it did not enter its bootloader"},
     {cEX_LOGGER_NOT_READY, "the logger is not ready (status bit 5)"},
-    {cEX_LAST_LINE, "the image has no data lines or no end line"},
-    {cEX_CONVERSION, "a line of the image does not convert (nothing was written)"},
+    {cEX_LAST_LINE, "the image lacks its end line, a data record or its vector-table record, "
+                    "or has data after an end line (nothing was written)"},
+    {cEX_CONVERSION, "a line of the image is refused: a record that does not convert, a block "
+                     "written twice, a second vector-table record, a header value out of its "
+                     "range or with control characters (nothing was written)"},
     {cEX_PROG_REPEAT, "the echo of a record differed, and no restart was left"},
     {cEX_UPDATE_FAILED, "after its restart the logger does not report the image's class"},
     {cEX_INVALID_ANSWER, "the logger gave no valid answer to an identity query"},

@@ -2,7 +2,7 @@
 
 #include "controller/uRestartRule.h"
 #include "controller/uTimeLeft.h"
-#include "images/uImageCheck.h"
+#include "images/uImageFaultText.h"
 #include "images/uImageFile.h"
 #include "serial/uRS232.h"
 #include "session/uExceptions1V0.h"
@@ -74,24 +74,29 @@ struct TUpdateController::TImpl {
         return true;
     }
 
-    // Clears the report, sets the image selection, loads a chosen image
-    // file and takes the port.  False when the file cannot be read: the
-    // operator has been told and no session may start.
-    bool prepareSession(const std::string& fileName, const std::string& portText, bool infoOnly) {
+    // Clears the report, sets the image selection, puts a chosen image file
+    // into the file slot and takes the port.  False when the file could not
+    // be read (load says why) or, unless nothing is to be written, its
+    // image did not pass the check: the operator has been told and no
+    // session may start.
+    bool prepareSession(const std::string& fileName, const TLoadedImage& file,
+                        const std::string& portText, bool infoOnly) {
         fe.clearReport();
         refusal.clear();
         catalog.iSelectedFW = -1;
         if (!fileName.empty()) {
-            catalog.FileLines.clear();
-            TBl3FileHeader header{};
-            std::vector<std::string> lines;
-            const TImageLoad load = loadImageFile(fileName, header, lines);
-            if (load.result != TImageLoadResult::ok) {
-                reportFileProblem(fileName, load.text());
+            catalog.FileImage.reset();
+            if (!file.image) {
+                reportFileProblem("Cannot read the image file \"" + fileName +
+                                  "\": " + file.load.text());
                 return false;
             }
-            catalog.FileHeader = header;
-            catalog.FileLines = std::move(lines);
+            if (!infoOnly && !file.image->ok()) {
+                reportFileProblem("Cannot write the image file \"" + fileName +
+                                  "\": " + imageFaultText(*file.image) + ".");
+                return false;
+            }
+            catalog.FileImage = file.image;
             catalog.iSelectedFW = 0;
         }
         fileSlot = !fileName.empty();
@@ -106,8 +111,8 @@ struct TUpdateController::TImpl {
         return true;
     }
 
-    void reportFileProblem(const std::string& fileName, const std::string& error) {
-        refusal = "Cannot read the image file \"" + fileName + "\": " + error;
+    void reportFileProblem(const std::string& text) {
+        refusal = text;
         reportProblem(refusal);
     }
 
@@ -252,11 +257,11 @@ struct TUpdateController::TImpl {
         return o;
     }
 
-    // The chosen image as the session checked it before it announced it.
-    TCheckedImage announcedImage() const {
-        return checkImageRecords(catalog.getLastLine(), [this](int i, std::string& line) {
-            return catalog.getLine(i, line);
-        });
+    // The chosen image as it was checked before the session announced it.
+    const TCheckedImage& announcedImage() const {
+        static const TCheckedImage none;
+        const TImage* image = catalog.getFWImage(catalog.iSelectedFW.load()).get();
+        return image ? image->checked() : none;
     }
 
     void notify(const TNotification& n) {
@@ -423,7 +428,7 @@ TReportLine TUpdateController::stampedLine(const std::string& text) const {
 bool TUpdateController::updateClicked(const std::string& portText, bool readInfoOnly) {
     if (FImpl->state.busy) return false;
     if (!FImpl->askBeforeUpdate()) return false;
-    if (!FImpl->prepareSession("", portText, readInfoOnly)) {
+    if (!FImpl->prepareSession("", {}, portText, readInfoOnly)) {
         FImpl->startRefused();
         return false;
     }
@@ -434,7 +439,13 @@ bool TUpdateController::updateClicked(const std::string& portText, bool readInfo
 bool TUpdateController::fileClicked(const std::string& fileName, const std::string& portText,
                                     bool readInfoOnly) {
     if (FImpl->state.busy || fileName.empty()) return false;
-    if (!FImpl->prepareSession(fileName, portText, readInfoOnly)) {
+    return fileImageClicked(fileName, loadImage(fileName), portText, readInfoOnly);
+}
+
+bool TUpdateController::fileImageClicked(const std::string& fileName, const TLoadedImage& file,
+                                         const std::string& portText, bool readInfoOnly) {
+    if (FImpl->state.busy || fileName.empty()) return false;
+    if (!FImpl->prepareSession(fileName, file, portText, readInfoOnly)) {
         FImpl->startRefused();
         return false;
     }
@@ -447,10 +458,12 @@ bool TUpdateController::fileVersionChosen(const std::string& fileName) {
     TBl3FileHeader header{};
     const TImageLoad load = loadImageHeader(fileName, header);
     if (load.result != TImageLoadResult::ok) {
-        FImpl->reportFileProblem(fileName, load.text());
+        FImpl->reportFileProblem("Cannot read the image file \"" + fileName + "\": " + load.text());
         return false;
     }
-    FImpl->catalog.FileHeader = header;
+    // The header alone: the overview shows it, and "File" reads the whole
+    // file again before anything is written.
+    FImpl->catalog.FileImage = TImage::fromLines(header, {}, fileName);
     FImpl->catalog.iSelectedFW = 0;
     return true;
 }

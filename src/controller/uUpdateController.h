@@ -13,6 +13,7 @@
 #include "controller/uProgramOptions.h"
 #include "controller/uTimeLeft.h"
 #include "images/uFWCatalog.h"
+#include "images/uImageFile.h"
 #include "session/uClock.h"
 #include "session/uCommThread.h"
 #include "session/uNotify.h"
@@ -177,10 +178,15 @@ class TUpdateController {
     // the operator is told (an image file that cannot be read) ends the run
     // at once: sessionEnded() follows with a refused outcome.
     bool updateClicked(const std::string& portText, bool readInfoOnly);
-    // "File", after the operator picked fileName: loads it into the file
-    // slot and starts a session.  A file that cannot be read is reported
+    // "File", after the operator picked fileName: reads it once into the
+    // file slot and starts a session.  A file that cannot be read, or whose
+    // image the check refuses (unless only the info is read), is reported
     // (R, S, M) and starts nothing.  True when a session started.
     bool fileClicked(const std::string& fileName, const std::string& portText, bool readInfoOnly);
+    // The same with the file already read (tarvek2-cli reads its image file
+    // once and gives the same image to every port's controller).
+    bool fileImageClicked(const std::string& fileName, const TLoadedImage& file,
+                          const std::string& portText, bool readInfoOnly);
     // "File version", after the operator picked fileName: reads its header
     // into the file slot.  True when the overview is to be shown.
     bool fileVersionChosen(const std::string& fileName);

@@ -1,5 +1,6 @@
 // Port patterns on POSIX: the system's glob over the device files, links
 // followed, each character device once.
+#include "serial/uPortIdentity.h"
 #include "serial/uPortPattern.h"
 
 #include <glob.h>
@@ -13,8 +14,7 @@ std::string portPatternPath(const std::string& pattern) {
 
 void getMatchingPorts(const std::vector<std::string>& patterns, std::vector<std::string>& sl) {
     sl.clear();
-    std::set<dev_t> devices; // the device numbers found so far
-    std::set<std::string> names;
+    std::set<std::string> devices; // the devices found so far (portIdentity)
     for (const auto& pattern : patterns) {
         glob_t found{};
         // Sorted; a folder that cannot be read is passed over.
@@ -23,8 +23,7 @@ void getMatchingPorts(const std::vector<std::string>& patterns, std::vector<std:
                 const std::string name = found.gl_pathv[i];
                 struct stat st {};
                 if (::stat(name.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
-                if (!devices.insert(st.st_rdev).second) continue;
-                if (names.insert(name).second) sl.push_back(name);
+                if (devices.insert(portIdentity(name)).second) sl.push_back(name);
             }
         }
         ::globfree(&found);

@@ -1,19 +1,10 @@
 // Port patterns on Windows: the port names of the serial device map ("COM5"),
 // matched without regard to case, each port once.
+#include "serial/uPortIdentity.h"
 #include "serial/uPortList_win32.h"
 #include "serial/uPortPattern.h"
 
 #include <set>
-
-namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-} // namespace
 
 std::string portPatternPath(const std::string& pattern) {
     const std::string device = "\\\\.\\";
@@ -24,11 +15,11 @@ void getMatchingPorts(const std::vector<std::string>& patterns, std::vector<std:
     sl.clear();
     std::vector<std::string> ports;
     getEverySerialPort(ports);
-    std::set<std::string> taken;
+    std::set<std::string> taken; // the devices found so far (portIdentity)
     for (const auto& pattern : patterns)
         for (const auto& port : ports)
             if (wildcardMatch(portPatternPath(pattern), port, true) &&
-                taken.insert(upper(port)).second)
+                taken.insert(portIdentity(port)).second)
                 sl.push_back(port);
 }
 

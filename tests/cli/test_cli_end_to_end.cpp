@@ -2,11 +2,13 @@
 // the real serial backend: complete updates, a repeated echo fault, a port
 // that cannot be opened, and a cancel.
 #include "TSimulatedLogger.h"
+#include "bad_images.h"
 #include "cli_child.h"
 #include "images/uConvert1V0.h"
 #include "images/uFWCatalog.h"
 #include "serial/uRS232.h"
 #include "session/uExceptions1V0.h"
+#include "temp_folder.h"
 #include "text_files.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +312,44 @@ TEST_F(CliEndToEnd, PortThatCannotBeOpenedNamesCauseAndRemedy) {
         EXPECT_NE(run->err().find(c.hint), std::string::npos) << run->err();
     }
     ::close(holder);
+    EXPECT_EQ(sim->record().frames, 0);
+}
+
+// Image files that must never reach a logger: "check" names each fault by
+// its line in the file, "images" shows the header with its control
+// characters escaped, and "update --file" refuses the file before it opens
+// the port, so that the simulated logger sees not one frame.
+TEST_F(CliEndToEnd, BadImageFilesAreRefusedBeforeAnyFrame) {
+    startSim();
+    const TTempFolder dir("tarvek2-cli-bad-images");
+    const std::string path = (dir / "image.txt").string();
+    for (const TBadImage& row : badImages()) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(writeFile(path, row.text));
+        const std::string place = "line " + std::to_string(row.line) + " of the file";
+
+        TCliChild check(TARVEK2_CLI, {"check", path});
+        EXPECT_EQ(check.wait(30s), 1);
+        EXPECT_NE(check.out().find(place), std::string::npos) << check.out();
+        EXPECT_NE(check.out().find("Result:       bad image\n"), std::string::npos);
+        EXPECT_EQ(check.out().find(" to write,"), std::string::npos) << "nothing is written";
+
+        TCliChild images(TARVEK2_CLI, {"images", path});
+        EXPECT_EQ(images.wait(30s), 0) << images.err();
+        if (row.text.find('\x1b') != std::string::npos) {
+            EXPECT_NE(images.out().find("\\x1b[2J"), std::string::npos) << images.out();
+        }
+
+        TCliChild update(TARVEK2_CLI, {"update", "--port", sim->portPath(), "--file", path},
+                         "intern=7361\n");
+        EXPECT_EQ(update.wait(30s), row.exit) << update.err();
+        EXPECT_NE(update.err().find(row.says), std::string::npos) << update.err();
+        EXPECT_NE(update.err().find(place), std::string::npos);
+        EXPECT_EQ(update.out(), "");
+
+        for (const std::string& text : {check.out(), images.out(), update.err()})
+            EXPECT_EQ(text.find('\x1b'), std::string::npos) << "control characters escaped";
+    }
     EXPECT_EQ(sim->record().frames, 0);
 }
 

@@ -140,7 +140,7 @@ TEST(RepeatedPort, TheSamePortUnderTwoNames) {
                           Case{{"COM5", "com5"}, ""},
 #endif
                           Case{{"a", "b", "c", "b"}, "b"}, Case{{}, ""}})
-        EXPECT_EQ(repeatedPort(c.ports), c.repeated);
+        EXPECT_EQ(repeatedPort(c.ports).again, c.repeated);
 }
 
 } // namespace

@@ -89,10 +89,9 @@ TEST_F(SessionCommand, TextsOnlyForTheMessageWindowAreShownToo) {
     // A session that finds a bad line in its image: the file slot of a
     // catalog of the test's own, as the window's "File" would give it.
     TFWCatalog badImage;
-    std::vector<std::string> lines;
-    ASSERT_EQ(loadImageFile(fileWithLine(3, ":40020A00ZZ"), badImage.FileHeader, lines).result,
-              TImageLoadResult::ok);
-    badImage.FileLines = lines;
+    const TLoadedImage file = loadImage(fileWithLine(3, ":40020A00ZZ"));
+    ASSERT_TRUE(file.image);
+    badImage.FileImage = file.image;
     TCommandEnv env{out, err, [] { return false; }, "SOURCE", false, cancel, {}};
     env.seams.clock = &clock;
     env.seams.opener = logger.opener();

@@ -87,10 +87,7 @@ TEST_P(LoggerFate, IsToldExactlyFromTheNotificationsAtEveryEnd) {
     EXPECT_EQ(f.writingBegun, c.writingBegun);
     EXPECT_EQ(f.restartUnconfirmed, c.restartUnconfirmed);
     // The image's records: its data records, the vector table's among them.
-    TFWCatalog builtin;
-    builtin.iSelectedFW = 1;
-    const TImageCheckResult image = checkImage(
-        builtin.getLastLine(), [&](int i, std::string& l) { return builtin.getLine(i, l); });
+    const TImageCheckResult image = summarizeCheck(TFWCatalog().getFWImage(1)->checked());
     EXPECT_EQ(f.recordsTotal, c.writingBegun ? image.dataRecords : 0);
     EXPECT_EQ(f.recordsWritten, c.records < 0 ? f.recordsTotal + 1 + c.records : c.records);
     // What the restarted logger reported.

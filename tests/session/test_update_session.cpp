@@ -196,8 +196,7 @@ TEST_P(Choice, PicksTheFirstFittingSlot) {
     const auto c = GetParam();
     catalog.iSelectedFW = c.selectedBefore;
     if (c.selectedBefore == 0) {
-        catalog.FileHeader = c.fileHeader;
-        catalog.FileLines = {dataLine(0x0200), ":00000001FF"};
+        catalog.FileImage = TImage::fromLines(c.fileHeader, {dataLine(0x0200), ":00000001FF"});
     }
     logger.id = {.inBootloader = true,
                  .print = c.print,
@@ -284,6 +283,7 @@ TEST_P(ImageFaults, AreFoundBeforeAnythingIsWritten) {
 const std::string kEnd = ":00000001FF";
 const std::string kA = SessionTest::dataLine(0x0200);
 const std::string kB = SessionTest::dataLine(0x0201);
+const std::string kVt = SessionTest::dataLine(0x03DF);
 
 std::string lowerCasedAddress() {
     std::string line = SessionTest::dataLine(0x02AB);
@@ -310,6 +310,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {kA, ":0000000000", lowerCasedAddress(), kEnd},
                   {{cNT_CONV_ERROR_LINE, 2}, {cNT_ABORT, cEX_CONVERSION}},
                   0,
+                  false},
+        // What the check refuses beyond the records' form: the session ends
+        // with the same reasons, also where its step list would have written
+        // something (the later of two vector tables, a block twice).
+        ImageCase{"no_vector_table", {kA, kB, kEnd}, {{cNT_ABORT, cEX_LAST_LINE}}, 0, false},
+        ImageCase{"no_data_record", {":0000000000", kEnd}, {{cNT_ABORT, cEX_LAST_LINE}}, 0, false},
+        ImageCase{"data_after_an_end_line",
+                  {kVt, kEnd, kA, kEnd},
+                  {{cNT_ABORT, cEX_LAST_LINE}},
+                  0,
+                  false},
+        ImageCase{"two_vector_tables",
+                  {kA, kVt, kB, SessionTest::dataLine(0x03DF, 0x02), kEnd},
+                  {{cNT_CONV_ERROR_LINE, 3}, {cNT_ABORT, cEX_CONVERSION}},
+                  0,
+                  false},
+        ImageCase{"block_twice",
+                  {kA, kVt, kB, SessionTest::dataLine(0x0200, 0x02), kEnd},
+                  {{cNT_CONV_ERROR_LINE, 3}, {cNT_ABORT, cEX_CONVERSION}},
+                  0,
                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -318,42 +338,40 @@ TEST_F(SessionTest, ShortAndOtherTypeRecordsAreCountedButNotSent) {
     const std::string shortRecord = TScriptedLogger::record(0x0300, 0x00, {1, 2, 3});
     const std::string otherType =
         TScriptedLogger::record(0x0301, 0x02, std::vector<std::uint8_t>(64, 7));
-    useFile({kA, shortRecord, otherType, kB, kEnd});
+    useFile({kA, shortRecord, otherType, kB, kVt, kEnd});
     run();
     EXPECT_EQ(final(), (TNotification{cNT_DONE, 0}));
-    EXPECT_EQ(logger.writtenBlocks, (std::vector<std::uint16_t>{0x0200, 0x0201}));
-    EXPECT_TRUE(rec.ofKind(cNT_VECTOR_TABLE).empty());
-    // i * 99 / 4 for i = 1, 2, 3: progress moves over the lines not sent too.
+    EXPECT_EQ(logger.writtenBlocks, (std::vector<std::uint16_t>{0x0200, 0x0201, 0x03DF}));
+    // i * 99 / 5 for i = 1, 2, 3: progress moves over the lines not sent too;
+    // the vector table held back at i = 4 makes no step.
     EXPECT_EQ(
         rec.ofKind(cNT_PROGRESS),
-        (std::vector<TNotification>{{cNT_PROGRESS, 24}, {cNT_PROGRESS, 49}, {cNT_PROGRESS, 74}}));
+        (std::vector<TNotification>{{cNT_PROGRESS, 19}, {cNT_PROGRESS, 39}, {cNT_PROGRESS, 59}}));
 }
 
-TEST_F(SessionTest, VectorTableIsHeldBackAndWrittenLastTheLaterOneWinning) {
+TEST_F(SessionTest, VectorTableIsHeldBackAndWrittenLast) {
     logger.id.inBootloader = true;
-    const std::string vt1 = dataLine(0x03DF, 0x01), vt2 = dataLine(0x03DF, 0x02);
-    useFile({kA, vt1, kB, vt2, kEnd});
+    useFile({kA, kVt, kB, kEnd});
     run();
     EXPECT_EQ(final(), (TNotification{cNT_DONE, 0}));
-    const auto records = exchangesOf(TExchange::dataRecord);
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[2].written, vt2);
-    EXPECT_EQ(rec.ofKind(cNT_VECTOR_TABLE), (std::vector<TNotification>{{cNT_VECTOR_TABLE, 0},
-                                                                        {cNT_VECTOR_TABLE, 0},
-                                                                        {cNT_VECTOR_TABLE, 1},
-                                                                        {cNT_VECTOR_TABLE, 2}}));
+    EXPECT_EQ(logger.writtenBlocks, (std::vector<std::uint16_t>{0x0200, 0x0201, 0x03DF}));
+    EXPECT_EQ(rec.ofKind(cNT_VECTOR_TABLE),
+              (std::vector<TNotification>{
+                  {cNT_VECTOR_TABLE, 0}, {cNT_VECTOR_TABLE, 1}, {cNT_VECTOR_TABLE, 2}}));
 }
 
-// The session writes the records its check converted, in one pass over the
-// lines: a file slot that changes once writing has begun (here at the begin
-// record) does not change what reaches the logger.
+// The session writes the records its image's check converted: a file slot
+// that is given another image once writing has begun (here at the begin
+// record) does not change what reaches the logger, and the image the
+// session took stays whole while it writes.
 TEST_F(SessionTest, WritesTheRecordsItChecked) {
     logger.id.inBootloader = true;
     const std::string vt = dataLine(0x03DF);
     useFile({kA, vt, kB, kEnd});
     logger.fault = [&](TExchange& e) {
         if (e.kind == TExchange::blCommand && e.command == 0x31)
-            catalog.FileLines = {dataLine(0x0200, 0x22), "", dataLine(0x0201, 0x22), kEnd};
+            catalog.FileImage = TImage::fromLines(
+                builtinLikeHeader(), {dataLine(0x0200, 0x22), "", dataLine(0x0201, 0x22), kEnd});
     };
     run();
     EXPECT_EQ(final(), (TNotification{cNT_DONE, 0}));
@@ -468,7 +486,7 @@ TEST_F(SessionTest, RestartedLoggerToldItsClassAndVersionOnlyTheClassDecides) {
         logger.id.inBootloader = true;
         logger.id.classAfterRestart = c.cls;
         logger.id.versionAfterRestart = c.version;
-        useFile({kA, kEnd});
+        useFile({kA, kVt, kEnd});
         run();
         const auto all = rec.snapshot();
         ASSERT_GE(all.size(), 3u);

@@ -326,7 +326,7 @@ void TestSessionStates::fileThatCannotBeRead() {
         QVERIFY(!w->isBusy()); // no session
         QCOMPARE(line.opens.load(), 0);
         QCOMPARE(w->catalog().iSelectedFW.load(), -1);
-        QVERIFY(w->catalog().FileLines.empty());
+        QVERIFY(!w->catalog().FileImage);
     }
 }
 
@@ -355,19 +355,20 @@ void TestSessionStates::fileStartsSessionWithTheImage() {
     w->findChild<QAction*>(QStringLiteral("menInfoFile"))->trigger();
     QCOMPARE(rows, 3);
     QCOMPARE(firstRow, QList<QString>{"A10e WLAN UART"});
-    QVERIFY(w->catalog().FileLines.empty()); // only the header was read
+    QCOMPARE(w->catalog().getFWLastLine(0), -1); // only the header was read
 
     // "File": no question, the session gets the image in the file slot.
     click(*w, "btnFile");
     QVERIFY(shown.questions.isEmpty());
     QCOMPARE(started.size(), std::size_t(1));
     QCOMPARE(w->catalog().iSelectedFW.load(), 0);
-    const auto& lines = w->catalog().FileLines;
+    QVERIFY(w->catalog().FileImage);
+    const auto& lines = w->catalog().FileImage->lines();
     QVERIFY(lines.size() > 100);
     for (const auto& l : lines)
         QVERIFY(l.find('=') == std::string::npos);
-    QCOMPARE(lines.back(), std::string(":00000001FF"));
-    QCOMPARE(w->catalog().FileHeader.vorn_print, std::uint16_t(38));
+    QCOMPARE(std::string(lines.back()), std::string(":00000001FF"));
+    QCOMPARE(w->catalog().getFWHeader(0).vorn_print, std::uint16_t(38));
     w->endSession();
 
     // "Update" searches the built-in images again.

@@ -50,12 +50,14 @@ int runImages(const TImagesOptions& o) {
         return 0;
     }
     if (!o.file.empty()) {
-        const auto load = loadImageHeader(o.file, catalog.FileHeader);
+        TBl3FileHeader header{};
+        const auto load = loadImageHeader(o.file, header);
         if (load.result != TImageLoadResult::ok) {
             fmt::print(stderr, "tarvek2-cli: the image file \"{}\" cannot be read: {}\n", o.file,
                        load.text());
             return 1;
         }
+        catalog.FileImage = TImage::fromLines(header, {}, o.file);
         catalog.iSelectedFW = 0;
     }
     printTable(overviewRows(catalog));

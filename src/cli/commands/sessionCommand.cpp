@@ -14,7 +14,8 @@
 
 #include <optional>
 
-int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern) {
+int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern,
+                        TLoadedImage& file) {
     intern = env.internMode ? env.internMode() : isInternMode();
     const std::string refusal = internModeRefusal(
         o, intern, env.internSource.empty() ? internModeSource() : env.internSource);
@@ -23,23 +24,24 @@ int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern)
         return cExitUsage;
     }
     if (!o.file.empty()) {
-        // The image is checked as the session checks it before writing, but
-        // before any port is touched: a bad image must not leave a logger
-        // switched into its bootloader with nothing to write.
-        const TImageFileCheck image = checkImageFile(o.file);
-        if (image.load.result != TImageLoadResult::ok) {
+        // The file is read and checked once, before any port is touched: a
+        // bad image must not leave a logger switched into its bootloader
+        // with nothing to write.  Every port then writes this one image,
+        // the bytes that were checked.
+        file = loadImage(o.file);
+        if (!file.image) {
             env.err << "tarvek2-cli: the image file \"" << o.file
-                    << "\" cannot be used: " << image.load.text()
+                    << "\" cannot be used: " << file.load.text()
                     << ". Nothing was written; check the file name, or run "
                        "\"tarvek2-cli check FILE\" for details.\n";
             return cExitFailure;
         }
-        if (!o.infoOnly && !image.good()) {
+        if (!o.infoOnly && !file.image->ok()) {
             env.err << "tarvek2-cli: the image file \"" << o.file
-                    << "\" cannot be written: " << imageFileFault(image)
+                    << "\" cannot be written: " << imageFileFault(file)
                     << ". No port was opened and no logger was touched; run \"tarvek2-cli "
                        "check FILE\" for details.\n";
-            return image.exitStatus();
+            return imageFileExitStatus(file);
         }
     }
     if (!o.logDir.empty()) {
@@ -62,7 +64,8 @@ int checkLogRoom(const TUpdateOptions& o, TCommandEnv& env, std::size_t ports) {
     return cExitFailure;
 }
 
-TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env) {
+TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env,
+                     const TLoadedImage& file) {
     TPortStart start;
     TControllerSetup& s = start.setup;
     // "Read info only" is said by each start, not by the options.
@@ -78,6 +81,7 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
     s.opener = env.seams.opener;
     s.clock = env.seams.clock;
     start.file = o.file;
+    start.image = file;
     start.infoOnly = o.infoOnly;
     return start;
 }
@@ -94,14 +98,19 @@ std::vector<std::string> listPorts(const TCommandEnv& env) {
 }
 
 int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
-    const std::string twice = repeatedPort(o.ports);
-    if (!twice.empty()) {
-        env.err << "tarvek2-cli: the port \"" << twice
-                << "\" is given twice; give each logger's port once.\n";
+    // One device, one session: a second session on it would find the port
+    // held by the first and take that for another program.
+    const TRepeatedPort twice = repeatedPort(o.ports);
+    if (!twice.again.empty()) {
+        env.err << "tarvek2-cli: the port \"" << twice.first << "\" is given twice";
+        if (twice.again != twice.first)
+            env.err << ", also as \"" << twice.again << "\", a name of the same device";
+        env.err << "; give each logger's port once.\n";
         return cExitUsage;
     }
     bool intern = false;
-    if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    TLoadedImage file;
+    if (const int refused = checkSessionOptions(o, env, intern, file); refused >= 0) return refused;
 
     // What the run writes, and whether each record came out whole:
     // standard output, then every log file.
@@ -145,7 +154,7 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.records = &records;
     const auto screen = makeRunScreen(screenSetup, out, env.err);
 
-    const TPortStart start = portStart(o, intern, env);
+    const TPortStart start = portStart(o, intern, env, file);
     // The record of the shift: one line per logger in results.csv.
     std::optional<TResultsCsv> csv;
     TWrittenRecord* csvRecord = nullptr;

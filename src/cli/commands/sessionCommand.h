@@ -45,10 +45,12 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env);
 // --- shared with "station" --------------------------------------------------
 
 // Refuses what must not run (relaxing options outside the internal mode, an
-// image file that cannot be read, a log folder that cannot be made) with a
-// message on env.err; the exit status then, or -1 to go on.  intern gets
-// the internal mode.
-int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern);
+// image file that cannot be read or whose image the check refuses, a log
+// folder that cannot be made) with a message on env.err; the exit status
+// then, or -1 to go on.  intern gets the internal mode, file the image of
+// --file, read once.
+int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern,
+                        TLoadedImage& file);
 
 // Refuses a log folder without room for the log files of ports ports, before
 // any port opens (the message on env.err); the exit status then, or -1 to
@@ -57,8 +59,9 @@ int checkLogRoom(const TUpdateOptions& o, TCommandEnv& env, std::size_t ports);
 
 // What every port of the run starts with: the controller's options and the
 // command line's policy (no question, --max-restarts, a Ctrl-C never
-// dropped), and the seams.
-TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env);
+// dropped), the image of --file, and the seams.
+TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env,
+                     const TLoadedImage& file);
 
 std::vector<std::string> listPorts(const TCommandEnv& env);
 

@@ -34,7 +34,8 @@ std::string greeting(const TUpdateOptions& o) {
 
 int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     bool intern = false;
-    if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    TLoadedImage file; // station writes the built-in images only
+    if (const int refused = checkSessionOptions(o, env, intern, file); refused >= 0) return refused;
     // Room for one logger's log at the start; the room a later one finds is
     // watched as its log is written.
     if (const int refused = checkLogRoom(o, env, 1); refused >= 0) return refused;
@@ -74,15 +75,15 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
         env.err << hotPlugFallbackNote(watcher.rescanEveryMs(), !patterns.empty()) << std::flush;
 
     TStationRunSetup setup;
-    setup.start = portStart(o, intern, env);
+    setup.start = portStart(o, intern, env, file);
     setup.count = o.count;
     setup.logDir = o.logDir;
     setup.listPorts = list;
     if (!env.seams.portList) setup.instanceOf = portInstance;
     setup.waitingNotes = !env.terminal;
     if (!o.logDir.empty())
-        setup.csvFailed = csvFailure(records.add(
-            "the results file " + TResultsCsv(o.logDir).path(), false));
+        setup.csvFailed =
+            csvFailure(records.add("the results file " + TResultsCsv(o.logDir).path(), false));
     setup.records = &records;
     TStationRun station(std::move(setup), loop, *screen, clock, env.err);
 

@@ -1,9 +1,10 @@
 #include "cli/commands/updateOptions.h"
 
+#include "serial/uPortIdentity.h"
+
 #include <CLI/CLI.hpp>
 
-#include <cctype>
-#include <set>
+#include <map>
 
 void addRunOptions(CLI::App& sub, TUpdateOptions& o) {
     sub.add_option("--log-dir", o.logDir,
@@ -68,24 +69,12 @@ void addSessionOptions(CLI::App& sub, TUpdateOptions& o) {
     json->excludes(quiet);
 }
 
-namespace {
-
-std::string samePortKey(std::string port) {
-#ifdef _WIN32
-    for (char& c : port)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-#else
-    if (port.rfind('/', 0) != 0) port = "/dev/" + port;
-#endif
-    return port;
-}
-
-} // namespace
-
-std::string repeatedPort(const std::vector<std::string>& ports) {
-    std::set<std::string> seen;
-    for (const auto& p : ports)
-        if (!seen.insert(samePortKey(p)).second) return p;
+TRepeatedPort repeatedPort(const std::vector<std::string>& ports) {
+    std::map<std::string, std::string> seen; // device, the first name of it
+    for (const auto& p : ports) {
+        const auto [it, fresh] = seen.emplace(portIdentity(p), p);
+        if (!fresh) return {it->second, p};
+    }
     return {};
 }
 

@@ -37,9 +37,14 @@ void addRunOptions(CLI::App& sub, TUpdateOptions& o);
 // options.
 void addStationOptions(CLI::App& sub, TUpdateOptions& o);
 
-// The same port given twice ("ttyUSB0" and "/dev/ttyUSB0" are one port, and
-// "com5" and "COM5" on Windows); empty when there is none.
-std::string repeatedPort(const std::vector<std::string>& ports);
+// The first port given twice: again names the same device as first, by the
+// same name or another ("ttyUSB0" and "/dev/ttyUSB0", a link and its
+// target, "com5" and "COM5" on Windows); both empty when there is none.
+struct TRepeatedPort {
+    std::string first;
+    std::string again;
+};
+TRepeatedPort repeatedPort(const std::vector<std::string>& ports);
 
 // The options given that relax a safety check, as written on the command line.
 std::vector<std::string> relaxingOptions(const TUpdateOptions& o);

@@ -33,7 +33,7 @@ struct TStationRunSetup {
     // A port that waits is told on the error stream (off a terminal; on one
     // its live line says so).
     bool waitingNotes = true;
-    TResultsCsvFailure csvFailed; // a line of results.csv that was not written
+    TResultsCsvFailure csvFailed;    // a line of results.csv that was not written
     TRecordWatch* records = nullptr; // watches the writes of the log files
 };
 
