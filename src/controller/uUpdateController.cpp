@@ -321,6 +321,9 @@ struct TUpdateController::TImpl {
         }
         if (next.afterMs == 0) {
             restart(next.cmd, next.keepCancel && bCancel.load());
+        } else if (setup.policy.cancelEndsRestartWait && bCancel.load()) {
+            // The cancel came before the wait began.
+            endWaitCancelled();
         } else {
             // Still busy: "Cancel" stays usable during the wait, and the
             // flag is read when the wait ends.
@@ -328,6 +331,23 @@ struct TUpdateController::TImpl {
             pendingRestart = next;
             fe.startTimer(next.afterMs);
         }
+    }
+
+    // A cancel in the wait before a restart ends the run there, as a
+    // session that saw the cancel before its first exchange ends: "Process
+    // cancelled!".  No session runs, so the logger's fate is the one the
+    // last session left.
+    void endWaitCancelled() {
+        restartPending = false;
+        fe.stopTimer();
+        const TNotification n{cNT_ABORT, static_cast<std::int32_t>(cEX_CANCELLED)};
+        const TNotifyRendering r = renderNotification(n, catalog, port);
+        endSession();
+        if (r.beep) fe.beep();
+        // Shown as a session's end is, but not handed on as a notification:
+        // no session posted it.
+        doOutputs(r, {});
+        fe.sessionEnded(outcome(n, r, false));
     }
 
     void timerElapsed() {
@@ -452,6 +472,8 @@ bool TUpdateController::fileVersionChosen(const std::string& fileName) {
 
 void TUpdateController::cancelClicked() {
     FImpl->bCancel = true;
+    if (FImpl->restartPending && FImpl->setup.policy.cancelEndsRestartWait && !FImpl->state.closing)
+        FImpl->endWaitCancelled();
 }
 
 TCloseAnswer TUpdateController::closeRequested() {

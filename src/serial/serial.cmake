@@ -1,8 +1,9 @@
 # Serial line sources of the core library (included from src/CMakeLists.txt).
-# Each platform has the same five parts, chosen here: port access
+# Each platform has the same six parts, chosen here: port access
 # (uRS232_*), why a port did not open (uPortProblem_*), which device a port
-# name opens (uPortIdentity_*), the port list (uPortList_*) and the hot-plug
-# events of the port watcher (uPortWatcher_*).  The suffix names the platform: _win32, _posix for what
+# name opens (uPortIdentity_*), the port list (uPortList_*), the ports that
+# patterns name (uPortPattern_*) and the hot-plug events of the port watcher
+# (uPortWatcher_*).  The suffix names the platform: _win32, _posix for what
 # every POSIX system has (termios), _linux for what only Linux has (sysfs,
 # udev).
 target_sources(tarvek2core PRIVATE
@@ -12,6 +13,7 @@ target_sources(tarvek2core PRIVATE
   serial/uPortTrace.cpp
   serial/uPortListFilter.cpp
   serial/uPortWatcher.cpp
+  serial/uPortPattern.cpp
 )
 if(WIN32)
   target_sources(tarvek2core PRIVATE
@@ -21,6 +23,7 @@ if(WIN32)
     serial/uPortIdentity_win32.cpp
     serial/uPortList_win32.cpp
     serial/uPortWatcher_win32.cpp
+    serial/uPortPattern_win32.cpp
   )
   # user32: the watcher's hidden window.
   target_link_libraries(tarvek2core PRIVATE advapi32 user32)
@@ -31,6 +34,7 @@ else()
     serial/uPortIdentity_posix.cpp
     serial/uPortList_linux.cpp
     serial/uPortWatcher_linux.cpp
+    serial/uPortPattern_posix.cpp
   )
   # Hot-plug events come from libudev where present; without it the watcher
   # reads the port list once a second.

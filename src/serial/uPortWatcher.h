@@ -48,6 +48,12 @@ class IPortEvents {
 
 // The source of this platform.
 std::unique_ptr<IPortEvents> makePortEvents();
+// The source for the ports that patterns name (uPortPattern.h): on Linux
+// inotify on the folders of the patterns (a device file or a link made or
+// removed there), on Windows the same WM_DEVICECHANGE as makePortEvents().
+// It does not tell every change (a folder that is not there yet, a
+// wildcard in a folder's name), so the watcher reads the list besides.
+std::unique_ptr<IPortEvents> makePatternPortEvents(const std::vector<std::string>& patterns);
 // Where a front end takes its source from: makePortEvents, or a test's.
 using TPortEventsFactory = std::function<std::unique_ptr<IPortEvents>()>;
 

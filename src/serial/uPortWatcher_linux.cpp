@@ -2,7 +2,94 @@
 // device that udev has added or removed.  Events come only while the udev
 // daemon runs (a container often has none); without it, or without libudev,
 // the source offers nothing and the watcher reads the port list itself.
+// Ports named by patterns are watched through inotify on their folders
+// instead: a device file or a link that is made or removed there.
+#include "serial/uPortPattern.h"
 #include "serial/uPortWatcher.h"
+
+#include <cerrno>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// The folder a pattern's names lie in: up to the last "/" before its first
+// wildcard ("/dev/serial/by-id/*": "/dev/serial/by-id"; "/dev/ttyUSB*":
+// "/dev").
+std::string patternFolder(const std::string& pattern) {
+    const std::string path = portPatternPath(pattern);
+    const std::size_t wild = path.find_first_of("*?[");
+    const std::size_t slash = path.rfind('/', wild == std::string::npos ? path.size() : wild);
+    if (slash == std::string::npos || slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string parentOf(const std::string& folder) {
+    const std::size_t slash = folder.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+class TFolderPortEvents final : public IPortEvents {
+  public:
+    explicit TFolderPortEvents(const std::vector<std::string>& patterns) {
+        for (const auto& p : patterns)
+            FFolders.push_back(patternFolder(p));
+    }
+    ~TFolderPortEvents() override {
+        if (FFd >= 0) ::close(FFd);
+    }
+
+    bool start(std::function<void()>) override {
+        FFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (FFd < 0) return false;
+        watchFolders();
+        return true;
+    }
+
+    int fd() const override { return FFd; }
+
+    bool takePortChange() override {
+        if (FFd < 0) return false;
+        bool change = false;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(FFd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            change = true;
+        }
+        // A folder made meanwhile (the first USB serial port makes
+        // /dev/serial/by-id), or one that went, is watched where it now is.
+        if (change) watchFolders();
+        return change;
+    }
+
+    // A folder that is not there yet is watched from the nearest one above
+    // it, which tells only of the folder's own making.
+    bool tellsEveryChange() const override { return false; }
+
+  private:
+    // Each folder, or where it is missing the nearest folder above it that
+    // is there; a watch that is already there stays as it is.
+    void watchFolders() {
+        constexpr std::uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                       IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+        for (std::string folder : FFolders)
+            for (;;) {
+                if (::inotify_add_watch(FFd, folder.c_str(), mask) >= 0 || folder == "/") break;
+                folder = parentOf(folder);
+            }
+    }
+
+    std::vector<std::string> FFolders;
+    int FFd = -1;
+};
+
+} // namespace
+
+std::unique_ptr<IPortEvents> makePatternPortEvents(const std::vector<std::string>& patterns) {
+    return std::make_unique<TFolderPortEvents>(patterns);
+}
 
 #ifdef TARVEK2_HAVE_LIBUDEV
 

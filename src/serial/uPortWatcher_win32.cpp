@@ -97,3 +97,7 @@ class TDeviceChangePortEvents final : public IPortEvents {
 std::unique_ptr<IPortEvents> makePortEvents() {
     return std::make_unique<TDeviceChangePortEvents>();
 }
+
+std::unique_ptr<IPortEvents> makePatternPortEvents(const std::vector<std::string>&) {
+    return makePortEvents();
+}

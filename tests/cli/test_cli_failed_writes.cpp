@@ -134,10 +134,16 @@ TEST_P(CliFailedWrites, AreToldOnceAndTheStatusSaysSo) {
     if (c.note.empty()) {
         EXPECT_EQ(err.find("cannot write"), std::string::npos) << err;
     } else {
-        EXPECT_EQ(count(err, c.note), 1u) << err;
+        // Once for each record that failed: on a disk that fills, the log
+        // file and the line of results.csv.
+        EXPECT_EQ(count(err, c.note), log.empty() ? 1u : 2u) << err;
     }
     if (!log.empty()) {
         EXPECT_NE(err.find("tarvek2-cli: cannot write the log file " + log.string() + ": "),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("tarvek2-cli: cannot write the results file " +
+                           (logs / "results.csv").string() + ": "),
                   std::string::npos)
             << err;
     }

@@ -5,6 +5,7 @@
 #include "TSimulatedLogger.h"
 #include "cli_child.h"
 #include "controller/uLoggerFacts.h"
+#include "csv_reader.h"
 #include "images/uConvert1V0.h"
 #include "images/uFWCatalog.h"
 #include "images/uFWVersions.h"
@@ -143,8 +144,42 @@ TEST_F(CliMultiPort, FourLoggersEachGetTheirOwnSessionSummaryAndLogFile) {
     // One log file per port: a heading, the same report lines, then the result.
     std::map<std::string, fs::path> files;
     for (const auto& e : fs::directory_iterator(logDir / "new"))
-        files[e.path().filename().string()] = e.path();
+        if (e.path().extension() == ".log") files[e.path().filename().string()] = e.path();
     ASSERT_EQ(files.size(), 4u);
+    // And the record of the shift: a line per logger in results.csv, in the
+    // order they ended, with what the logger told before and after.
+    const TCsvText csv = readCsv(readFile(logDir / "new" / "results.csv"));
+    EXPECT_EQ(csv.badEnds, 0);
+    ASSERT_EQ(csv.records.size(), 5u);
+    ASSERT_EQ(csv.records[0].size(), 12u);
+    EXPECT_EQ(csv.records[0][0], "time");
+    std::map<std::string, std::vector<std::string>> rows;
+    for (std::size_t i = 1; i < csv.records.size(); ++i) {
+        ASSERT_EQ(csv.records[i].size(), 12u);
+        rows[csv.records[i][1]] = csv.records[i];
+        EXPECT_TRUE(
+            std::regex_match(csv.records[i][0], std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d.*)")))
+            << csv.records[i][0];
+    }
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        SCOPED_TRACE(ports[i]);
+        const auto& r = rows[ports[i]];
+        ASSERT_EQ(r.size(), 12u);
+        EXPECT_EQ(r[7], i < 3 ? "PASS" : "FAIL");
+        EXPECT_EQ(r[8], i < 3 ? "0" : "47");
+        // Met in its application, the logger told its version (2.07);
+        // met in its bootloader, only the bootloader's.
+        EXPECT_EQ(r[3], i == 1 ? "" : "V2.07");
+        // The restarted logger answers with the update's class and, as the
+        // simulator does by default, the version it had.
+        EXPECT_EQ(r[4], i < 3 ? "Tarvek2" : "");
+        EXPECT_EQ(r[5], i < 3 ? "V2.07" : "");
+        EXPECT_EQ(r[6].empty(), i == 3);
+        // Every record of the image chosen (each print's image has its own
+        // number of them).
+        EXPECT_EQ(r[9], i < 3 ? r[10] : "0");
+        EXPECT_EQ(r[10] == "0", i == 3);
+    }
     for (std::size_t i = 0; i < ports.size(); ++i) {
         SCOPED_TRACE(ports[i]);
         const std::string base = fs::path(ports[i]).filename().string();

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <regex>
 #include <thread>
 #include <unistd.h>
 
@@ -103,6 +104,7 @@ TEST_P(CliStop, CancelsEverySessionAtOnceWithSummaryAndLogResults) {
     // Each log file ends with its port's result.
     int logs = 0;
     for (const auto& e : fs::directory_iterator(logDir)) {
+        if (e.path().extension() != ".log") continue;
         ++logs;
         const auto logLines = linesOf(readFile(e.path()));
         ASSERT_FALSE(logLines.empty()) << e.path();
@@ -113,7 +115,7 @@ TEST_P(CliStop, CancelsEverySessionAtOnceWithSummaryAndLogResults) {
     EXPECT_EQ(logs, 2);
 }
 
-// With no logger plugged in, "station" ends its wait as after Ctrl-C.
+// With no logger plugged in, "station" ends its wait.
 TEST_P(CliStop, StationEndsItsWaitAsAfterCtrlC) {
     TCliChild run(TARVEK2_CLI, {"station", "--log-dir", logDir.string()});
     // Its greeting is there once it waits for loggers.
@@ -121,7 +123,10 @@ TEST_P(CliStop, StationEndsItsWaitAsAfterCtrlC) {
         std::this_thread::sleep_for(20ms);
     run.signal(GetParam().sig);
     ASSERT_EQ(run.wait(30s), 0) << run.err();
-    EXPECT_NE(run.err().find(GetParam().note), std::string::npos) << run.err();
+    // Nothing ran, so nothing is cancelled; the tally says so.
+    EXPECT_EQ(run.err().find("cancelling"), std::string::npos) << run.err();
+    EXPECT_TRUE(std::regex_match(run.out(), std::regex("0 PASS, 0 FAIL, 0 CANCELLED in \\d+ s\n")))
+        << run.out();
     // Where no udev daemon runs (as in most containers) it said so once.
     if (::access("/run/udev/control", F_OK) != 0) {
         EXPECT_EQ(countOf(run.err(), "tarvek2-cli: no hot-plug events come (the udev daemon does "
@@ -155,6 +160,68 @@ TEST_F(CliStop, ASecondRequestEndsTheProgramAtOnce) {
     ASSERT_TRUE(status == 128 + SIGTERM || status == 128 + SIGINT) << status << '\n'
                                                                    << run.out() << run.err();
     EXPECT_EQ(run.out().find("Process cancelled!"), std::string::npos) << run.out();
+}
+
+// Two SIGTERMs 1 to 5 ms apart while the logger takes records: the second
+// ends the program at once, and the log ends with one line that says so,
+// with the records the logger confirmed and where it waits.
+TEST_F(CliStop, AHardEndLeavesEachLogItsLastWord) {
+    for (const int apartMs : {1, 3, 5}) {
+        SCOPED_TRACE(apartMs);
+        sims.clear();
+        ports.clear();
+        TTempFolder folder{"tarvek2-cli-hard-end"};
+        TSimConfig paced;
+        paced.baud = 38400; // an echo takes 36 ms
+        startSims(1, paced);
+        TCliChild run(TARVEK2_CLI,
+                      {"update", "--port", ports[0], "--log-dir", folder.path().string()});
+        waitUntilWriting(run);
+        run.signal(SIGTERM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(apartMs));
+        run.signal(SIGTERM);
+        ASSERT_EQ(run.wait(30s), 128 + SIGTERM) << run.out() << run.err();
+        const int echoes = sims[0]->record().echoes;
+
+        std::vector<std::string> logLines;
+        for (const auto& e : fs::directory_iterator(folder.path()))
+            if (e.path().extension() == ".log") logLines = linesOf(readFile(e.path()));
+        ASSERT_GE(logLines.size(), 3u);
+        std::smatch m;
+        const std::regex last(
+            R"(\d\d-\d\d-\d\d -> Ended hard by a second SIGTERM: the logger was switched into )"
+            R"(its bootloader, and (\d+) of 2365 records were written\. It waits in its )"
+            R"(bootloader with its firmware only partly written: run an update to bring it )"
+            R"(back\.)");
+        ASSERT_TRUE(std::regex_match(logLines.back(), m, last)) << logLines.back();
+        // The count the program had when it ended: the echoes it had taken
+        // in, at most one behind the logger's.
+        const int written = std::stoi(m[1]);
+        EXPECT_LE(written, echoes);
+        EXPECT_GE(written, echoes - 1);
+        // Only the last line says so.
+        for (std::size_t i = 0; i + 1 < logLines.size(); ++i)
+            EXPECT_EQ(logLines[i].find("Ended hard"), std::string::npos) << logLines[i];
+    }
+}
+
+// Ctrl-C in the wait before a restart ends the run there: no session starts
+// again, and the run ends at once with "Process cancelled!".
+TEST_F(CliStop, CtrlCInTheWaitBeforeARestartStartsNoSession) {
+    TSimConfig silent;
+    silent.silent = true;
+    startSims(1, silent);
+    TCliChild run(TARVEK2_CLI, {"update", "--port", ports[0], "--max-restarts", "5"});
+    const std::string repeat = "Repeat update because communication error!";
+    for (int i = 0; i < 3000 && run.out().find(repeat) == std::string::npos; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_NE(run.out().find(repeat), std::string::npos) << run.out();
+    run.signal(SIGINT);
+    ASSERT_EQ(run.wait(30s), 20) << run.out() << run.err();
+    const auto lines = linesOf(run.out());
+    EXPECT_EQ(countOf(run.out(), "Start at serial port"), 1) << run.out();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("Process cancelled!"), std::string::npos) << run.out();
 }
 
 } // namespace

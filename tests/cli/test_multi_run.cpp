@@ -4,7 +4,9 @@
 #include "bad_images.h"
 #include "cli/commands/sessionCommand.h"
 #include "cli/commands/stationCommand.h"
+#include "cli/exitCodes.h"
 #include "cli/run/cancelFlags.h"
+#include "csv_reader.h"
 #include "fake_port_events.h"
 #include "images/uFWVersions.h"
 #include "logger_bench.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <regex>
@@ -56,6 +59,18 @@ class MultiRun : public ::testing::Test {
         return e;
     }
 };
+
+// The result lines of "station": the time of day, then a row of the summary
+// table.
+std::vector<std::vector<std::string>> stationRows(const std::string& out) {
+    static const std::regex time(R"(\d\d:\d\d:\d\d)");
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& l : linesOf(out)) {
+        auto f = fieldsOf(l);
+        if (!f.empty() && std::regex_match(f[0], time)) rows.push_back(std::move(f));
+    }
+    return rows;
+}
 
 TScriptedIdentity otherUpdateId() {
     TScriptedIdentity id;
@@ -264,8 +279,10 @@ TEST_F(MultiRun, CtrlCCancelsEveryPortAndEachEndsOnce) {
             ++finalCancels[j.at("port")];
         }
     }
+    // A session that ran at the Ctrl-C ends with the cancel; a port in its
+    // wait before a restart ends there, without a session.
     for (const auto& p : o.ports) {
-        EXPECT_EQ(finalCancels[p], 1) << p;
+        EXPECT_LE(finalCancels[p], 1) << p;
         EXPECT_EQ(results[p], 1) << p;
         EXPECT_FALSE(bench.loggers[p]->open) << p;
     }
@@ -278,12 +295,7 @@ TEST_F(MultiRun, CtrlCCancelsEveryPortAndEachEndsOnce) {
 TEST_F(MultiRun, StationUpdatesEachPortOnceWhileItStaysPluggedIn) {
     bench.add("COM1");
     bench.add("COM2");
-    auto rows = [this] {
-        int n = 0;
-        for (const auto& l : linesOf(out.str()))
-            n += l.rfind("COM", 0) == 0 ? 1 : 0;
-        return n;
-    };
+    auto rows = [this] { return stationRows(out.str()).size(); };
     int phase = 0, calls = 0;
     auto e = stationEnv([] { return true; }); // the list is read at every step
     // Called on the station's thread, between its steps.
@@ -309,15 +321,16 @@ TEST_F(MultiRun, StationUpdatesEachPortOnceWhileItStaysPluggedIn) {
     };
     EXPECT_EQ(runStationCommand(o, e), 0) << out.str() << err.str();
     const auto lines = linesOf(out.str());
-    ASSERT_EQ(lines.size(), 3u) << out.str();
+    ASSERT_EQ(lines.size(), 4u) << out.str();
     std::vector<std::string> ports;
-    for (const auto& l : lines) {
-        const auto f = fieldsOf(l);
-        ASSERT_EQ(f.size(), 8u) << l;
-        ports.push_back(f[0]);
-        EXPECT_EQ(f[1], "0");
-        EXPECT_EQ(f[7], "Update Tarvek2 V2.08 succesfully completed.");
+    for (const auto& f : stationRows(out.str())) {
+        ASSERT_EQ(f.size(), 9u);
+        ports.push_back(f[1]);
+        EXPECT_EQ(f[2], "0");
+        EXPECT_EQ(f[8], "Update Tarvek2 V2.08 succesfully completed.");
     }
+    EXPECT_TRUE(std::regex_match(lines.back(), std::regex("3 PASS, 0 FAIL, 0 CANCELLED in .+")))
+        << lines.back();
     std::sort(ports.begin(), ports.end());
     EXPECT_EQ(ports, (std::vector<std::string>{"COM1", "COM1", "COM2"}));
     EXPECT_EQ(bench.loggers["COM1"]->opens, 1); // the second logger, once
@@ -353,16 +366,20 @@ TEST_F(MultiRun, StationStartsAReturningPortWhenItsRunEnds) {
             phase = 3;
             return false;
         default:
-            if (linesOf(out.str()).size() == 2 || looks > 20000) cancel = true;
+            if (stationRows(out.str()).size() == 2 || looks > 20000) cancel = true;
             return false;
         }
     });
     e.seams.portList = [&] { return ports; };
-    EXPECT_EQ(runStationCommand(o, e), 0) << out.str() << err.str();
-    const auto lines = linesOf(out.str());
-    ASSERT_EQ(lines.size(), 2u) << out.str() << err.str();
-    for (const auto& l : lines)
-        EXPECT_EQ(fieldsOf(l)[0], "COM1") << l;
+    const int status = runStationCommand(o, e);
+    const auto rows = stationRows(out.str());
+    ASSERT_EQ(rows.size(), 2u) << out.str() << err.str();
+    for (const auto& f : rows)
+        EXPECT_EQ(f[1], "COM1");
+    // The logger, updated by the first run, may not take a second one: the
+    // station's status is then the second run's.
+    EXPECT_EQ(rows[0][2], "0");
+    EXPECT_EQ(std::to_string(status), rows[1][2]);
     EXPECT_EQ(bench.loggers["COM1"]->opens, 2);
 }
 
@@ -379,9 +396,119 @@ TEST_F(MultiRun, StationCtrlCCancelsTheRunningSessions) {
     };
     EXPECT_EQ(runStationCommand(o, e), cEX_CANCELLED);
     const auto lines = linesOf(out.str());
-    ASSERT_EQ(lines.size(), 1u) << out.str();
-    EXPECT_EQ(fieldsOf(lines[0])[7], "Process cancelled!");
+    ASSERT_EQ(lines.size(), 2u) << out.str();
+    EXPECT_EQ(fieldsOf(lines[0])[8], "Process cancelled!");
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("0 PASS, 0 FAIL, 1 CANCELLED in .+")))
+        << lines[1];
     EXPECT_FALSE(bench.loggers["COM1"]->open);
+}
+
+// A line of results.csv that cannot be written is told, once, with the file
+// and the cause, and a run that succeeded does not end with 0.
+TEST_F(MultiRun, AResultsLineNotWrittenIsToldAndTheStatusSaysSo) {
+    TTempFolder logs{"tarvek2-csv-folder"};
+    std::filesystem::create_directories(logs.path() / "results.csv"); // not a file
+    o.ports = {"COM1", "COM2"};
+    o.logDir = logs.path().string();
+    bench.add("COM1");
+    bench.add("COM2");
+    EXPECT_EQ(run(), cExitRecordIncomplete) << err.str();
+    // The cause as the system words it ("Is a directory" on Linux).
+    const std::regex note("tarvek2-cli: cannot write the results file " +
+                          std::regex_replace((logs.path() / "results.csv").string(),
+                                             std::regex(R"([\\.^$|()\[\]{}*+?])"), R"(\$&)") +
+                          ": .+; its record is incomplete\\.");
+    const auto lines = linesOf(err.str());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return std::regex_match(l, note); }),
+              1)
+        << err.str();
+}
+
+// A port that another program holds when it appears waits: it is tried
+// again every second (on the run's clock) and updated once it opens; the
+// logger is opened once, by its session, not closed and opened again.  One
+// that another program holds until it goes ends as not updated.
+TEST_F(MultiRun, StationWaitsForAPortThatAnotherProgramHolds) {
+    bench.add("COM1");
+    bench.add("COM2");
+    int com1Tries = 0, com2Tries = 0;
+    const TPortOpener opener = bench.opener();
+    auto e = stationEnv([] { return true; });
+    e.seams.opener = [&](const std::string& port, int baud, TPortProblem& problem) {
+        int& tries = port == "COM1" ? com1Tries : com2Tries;
+        // COM1 is held for its first three tries, COM2 for good.
+        if (++tries <= 3 || port == "COM2") {
+            problem.cause = TPortCause::busy;
+            problem.step = TPortStep::lock;
+            problem.sPath = port;
+            return TPortHandle();
+        }
+        return opener(port, baud, problem);
+    };
+    int looks = 0;
+    std::vector<std::string> present{"COM1", "COM2"};
+    e.seams.portList = [&] {
+        clock.now += 250; // a quarter of a second between looks
+        ++looks;
+        if (stationRows(out.str()).size() == 1 && present.size() == 2)
+            present = {"COM1"}; // COM2 pulled, still held
+        if (stationRows(out.str()).size() == 2) cancel = true;
+        return present;
+    };
+    EXPECT_EQ(runStationCommand(o, e), cEX_PORT_NOT_READY) << out.str() << err.str();
+    EXPECT_EQ(com1Tries, 4);
+    EXPECT_EQ(bench.loggers["COM1"]->opens, 1);
+    EXPECT_EQ(bench.loggers["COM2"]->opens, 0);
+    // Each waiting port said so once.
+    const auto notes = linesOf(err.str());
+    for (const std::string port : {"COM1", "COM2"})
+        EXPECT_EQ(std::count(notes.begin(), notes.end(),
+                             port + "\ttarvek2-cli: waiting: in use by another program; it is "
+                                    "tried again every second until it opens or goes."),
+                  1)
+            << err.str();
+    const auto rows = stationRows(out.str());
+    ASSERT_EQ(rows.size(), 2u) << out.str();
+    EXPECT_EQ(rows[0][1], "COM1");
+    EXPECT_EQ(rows[0][2], "0");
+    EXPECT_EQ(rows[1][1], "COM2");
+    EXPECT_EQ(rows[1][2], "10");
+    EXPECT_EQ(rows[1][8], "Aborted because serial port \"COM2\" is not ready!");
+    EXPECT_NE(
+        err.str().find("COM2\ttarvek2-cli: Serial port \"COM2\" is in use by another program"),
+        std::string::npos)
+        << err.str();
+    EXPECT_EQ(linesOf(out.str()).back().rfind("1 PASS, 1 FAIL, 0 CANCELLED in ", 0), 0u)
+        << out.str();
+}
+
+// --count N: the station ends by itself once N loggers have their results;
+// with --log-dir each has its line in results.csv.
+TEST_F(MultiRun, StationEndsAfterCountLoggersAndRecordsThem) {
+    TTempFolder logs{"tarvek2-station-count"};
+    bench.add("COM1");
+    bench.add("COM2", otherUpdateId());
+    bench.add("COM3");
+    o.count = 2;
+    o.logDir = logs.path().string();
+    auto e = stationEnv([] { return true; });
+    e.seams.portList = [] { return std::vector<std::string>{"COM1", "COM2", "COM3"}; };
+    EXPECT_EQ(runStationCommand(o, e), cEX_UPID_MISMATCH) << out.str() << err.str();
+    EXPECT_FALSE(cancel);
+    const auto rows = stationRows(out.str());
+    ASSERT_EQ(rows.size(), 2u) << out.str();
+    EXPECT_EQ(bench.loggers["COM3"]->opens, 0);
+    const TCsvText csv = readCsv(readFile(logs.path() / "results.csv"));
+    EXPECT_EQ(csv.badEnds, 0);
+    ASSERT_EQ(csv.records.size(), 3u);
+    EXPECT_EQ(csv.records[0].at(0), "time");
+    std::map<std::string, std::string> results; // port: result word and exit status
+    for (std::size_t i = 1; i < csv.records.size(); ++i)
+        results[csv.records[i].at(1)] = csv.records[i].at(7) + " " + csv.records[i].at(8);
+    EXPECT_EQ(results,
+              (std::map<std::string, std::string>{
+                  {"COM1", "PASS 0"}, {"COM2", "FAIL " + std::to_string(cEX_UPID_MISMATCH)}}));
 }
 
 } // namespace

@@ -134,9 +134,11 @@ TEST_F(RestartPolicy, CommErrorRestartWaitsBeforeTheNewSessionOpensThePort) {
     EXPECT_EQ(wait - clock.sleeps.begin(), 6); // wake 100 + 100, four retry pauses
 }
 
-// A Ctrl-C given while the failing session still ran is not lost: the
-// restarted session ends with "Process cancelled!" before it writes.
-TEST_F(RestartPolicy, CancelGivenBeforeARestartEndsTheNewSession) {
+// A Ctrl-C given while the failing session still ran is not lost.  After a
+// programming error the session starts again at once and ends with "Process
+// cancelled!" before it writes; after a communication error the run ends
+// there, without the wait and without a new session.
+TEST_F(RestartPolicy, CancelGivenBeforeARestartIsNotLost) {
     for (const bool echoFault : {false, true}) {
         SCOPED_TRACE(echoFault ? "programming error" : "communication error");
         TScriptedLogger fresh{clock};
@@ -157,14 +159,45 @@ TEST_F(RestartPolicy, CancelGivenBeforeARestartEndsTheNewSession) {
         };
         const TPortResult r = runRecorded(request, intern, seams(fresh.opener()), cancel, rec);
         EXPECT_EQ(r.exitCode, cEX_CANCELLED);
-        EXPECT_EQ(r.outcome.restarts, 1);
         EXPECT_EQ(rec.cancelNotes, 2); // the run's note and its one port's, once each
-        ASSERT_EQ(rec.sessions.size(), 2u);
-        EXPECT_EQ(rec.sessions[1], (std::vector<TNotification>{{cNT_ABORT, cEX_CANCELLED}}));
-        EXPECT_EQ(fresh.opens, 2);
-        EXPECT_EQ(fresh.closes, 2);
-        EXPECT_TRUE(rec.sessions[1].size() == 1);
+        EXPECT_EQ(rec.lines.back(), "Process cancelled!");
+        EXPECT_EQ(sleepsOf(cRepeatCommDelayMs), 0);
+        const int sessions = echoFault ? 2 : 1;
+        EXPECT_EQ(r.outcome.restarts, sessions - 1);
+        ASSERT_EQ(rec.sessions.size(), static_cast<std::size_t>(sessions));
+        if (echoFault) {
+            EXPECT_EQ(rec.sessions[1], (std::vector<TNotification>{{cNT_ABORT, cEX_CANCELLED}}));
+        }
+        EXPECT_EQ(fresh.opens, sessions);
+        EXPECT_EQ(fresh.closes, sessions);
     }
+}
+
+// A Ctrl-C in the wait before a restart ends the run at that moment: the
+// rest of the wait is not waited, and no session starts again.
+TEST_F(RestartPolicy, CancelInTheWaitBeforeARestartEndsTheRunThere) {
+    logger.fault = [](TExchange& ex) {
+        if (ex.kind == TExchange::identify) ex.answer.clear();
+    };
+    std::int64_t waitFrom = -1;
+    clock.waitStarting = [&](int ms) {
+        if (ms != cRepeatCommDelayMs || waitFrom >= 0) return;
+        waitFrom = clock.now;
+        clock.actionAtMs = clock.now + 300;
+        clock.action = [this] { cancel = true; };
+    };
+    const TPortResult r = run();
+    EXPECT_EQ(r.exitCode, cEX_CANCELLED);
+    EXPECT_EQ(r.result, "cancelled");
+    EXPECT_EQ(r.outcome.restarts, 0);
+    EXPECT_EQ(logger.opens, 1);
+    ASSERT_EQ(out.sessions.size(), 1u);
+    EXPECT_EQ(out.sessions[0].back().kind, cNT_REPEAT_COMM);
+    EXPECT_EQ(out.lines.back(), "Process cancelled!");
+    EXPECT_EQ(out.finishes, 1);
+    // The run ended 300 ms into the wait.
+    ASSERT_GE(waitFrom, 0);
+    EXPECT_EQ(clock.now, waitFrom + 300);
 }
 
 TEST_F(RestartPolicy, RestartedSessionsChooseTheirImageAsTheFirstDid) {

@@ -1,11 +1,10 @@
 // The pieces of a run over several ports that need no session: the summary
-// table, the prefixed lines, the log file names, which ports
-// "station" starts, and the same port given twice.
+// table, the prefixed lines, the log file names, and the same port given
+// twice.
 #include "cli/commands/updateOptions.h"
 #include "cli/output/logFile.h"
 #include "cli/output/prefixStream.h"
 #include "cli/output/summaryTable.h"
-#include "cli/run/portArrivals.h"
 #include "images/uFWVersions.h"
 #include "session/uExceptions1V0.h"
 #include "text_files.h"
@@ -13,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <set>
 #include <sstream>
 
 namespace {
@@ -132,39 +130,6 @@ TEST(LogFileName, PortBaseNameAndLocalStartTime) {
           Case{"/dev/pts/7", "7-20261210-070509.log"}, Case{"COM5", "COM5-20261210-070509.log"},
           Case{"\\\\.\\COM12", "COM12-20261210-070509.log"}})
         EXPECT_EQ(logFileName(c.port, t), c.name) << c.port;
-}
-
-TEST(PortArrivals, APortIsStartedOnceWhileItStaysPluggedIn) {
-    TPortArrivals arrivals;
-    std::set<std::string> running;
-    auto isRunning = [&](const std::string& p) { return running.count(p) > 0; };
-    using V = std::vector<std::string>;
-
-    // Present at the start: every port is new.
-    EXPECT_EQ(arrivals.update({"A", "B"}, isRunning), (V{"A", "B"}));
-    running = {"A", "B"};
-    // Still there, running or ended: nothing again.
-    EXPECT_EQ(arrivals.update({"A", "B"}, isRunning), V{});
-    running = {"A"};
-    EXPECT_EQ(arrivals.update({"B", "A"}, isRunning), V{});
-    // C arrives; B is pulled.
-    EXPECT_EQ(arrivals.update({"A", "C"}, isRunning), V{"C"});
-    running = {"A", "C"};
-    // A is pulled and plugged in again while its run still goes on: it waits.
-    EXPECT_EQ(arrivals.update({"C"}, isRunning), V{});
-    EXPECT_EQ(arrivals.update({"C", "A"}, isRunning), V{});
-    EXPECT_EQ(arrivals.update({"C", "A"}, isRunning), V{});
-    running = {"C"};
-    EXPECT_EQ(arrivals.update({"C", "A"}, isRunning), V{"A"}); // its old run ended
-    EXPECT_EQ(arrivals.update({"C", "A"}, isRunning), V{});
-    // B comes back: new again.
-    EXPECT_EQ(arrivals.update({"C", "A", "B"}, isRunning), V{"B"});
-    // A waiting port that goes away is forgotten.
-    running = {"C"};
-    EXPECT_EQ(arrivals.update({"A", "B"}, isRunning), V{});
-    EXPECT_EQ(arrivals.update({"A", "B", "C"}, isRunning), V{});
-    running = {};
-    EXPECT_EQ(arrivals.update({"A", "B", "C"}, isRunning), V{"C"});
 }
 
 TEST(RepeatedPort, TheSamePortUnderTwoNames) {

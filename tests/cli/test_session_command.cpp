@@ -399,7 +399,7 @@ TEST_F(SessionCommand, LogFileBeginsWithVersionDateAndPort) {
     EXPECT_EQ(run(), 0);
     std::vector<std::filesystem::path> files;
     for (const auto& e : fs::directory_iterator(dir / "logs"))
-        files.push_back(e.path());
+        if (e.path().extension() == ".log") files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);
     // On Windows the file is text with CR LF line ends, as its editors expect.
     auto lines = linesOf(readFile(files[0]));

@@ -609,6 +609,9 @@ void closeYes(TApp& app, const std::string& phase) {
         [&] {
             if (app.exitedWithin(0) >= 0 || !IsWindow(app.main) || !IsWindowVisible(app.main))
                 return true;
+            // Its controls already destroyed: the window is going (they go
+            // before the window itself does).
+            if (!IsWindow(app.ctl(cIdCancel)) || !IsWindow(app.ctl(cIdUpdate))) return true;
             const bool cancelShown = app.shown(cIdCancel);
             const bool cancelEnabled = app.enabled(cIdCancel);
             const bool updateEnabled = app.enabled(cIdUpdate);

@@ -65,8 +65,9 @@ TCommandRun addInfoCommand(CLI::App& app) {
 TCommandRun addStationCommand(CLI::App& app) {
     auto opts = std::make_shared<TUpdateOptions>();
     auto* sub = app.add_subcommand(
-        "station", "Wait for loggers and update each one as it is plugged in, until Ctrl-C.");
-    addRunOptions(*sub, *opts);
+        "station", "Wait for loggers and update each one as it is plugged in, until Ctrl-C "
+                   "(or --count loggers).");
+    addStationOptions(*sub, *opts);
     return [opts](std::ostream& out, std::ostream& err) {
         return runFromMain(*opts, runStationCommand, out, err);
     };

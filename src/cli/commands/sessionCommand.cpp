@@ -11,6 +11,8 @@
 #include "serial/uPortList.h"
 #include "session/uExceptions1V0.h"
 
+#include <optional>
+
 int refuseRun(const TUpdateOptions& o, TCommandEnv& env, int exitCode, const std::string& why) {
     env.err << "tarvek2-cli: " << why << '\n' << std::flush;
     // A script that reads the JSON gets its result object also here.
@@ -83,6 +85,8 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
     // A Ctrl-C is never dropped: also one given in a session that then ends
     // with a programming error ends the restarted session.
     s.policy.keepCancelOnProgRestart = true;
+    // A Ctrl-C in the wait before a restart ends the run at once.
+    s.policy.cancelEndsRestartWait = true;
     s.commThreadClass = env.seams.factory;
     s.opener = env.seams.opener;
     s.clock = env.seams.clock;
@@ -90,6 +94,10 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
     start.image = file;
     start.infoOnly = o.infoOnly;
     return start;
+}
+
+TResultsCsvFailure csvFailure(TWrittenRecord& record) {
+    return [&record](const std::string&, int error) { record.fail(TWriteError{error, false}); };
 }
 
 std::vector<std::string> listPorts(const TCommandEnv& env) {
@@ -134,10 +142,11 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     if (const int refused = checkLogRoom(o, env, ports.size()); refused >= 0) return refused;
     // Every log file is there before the first session starts.
     std::vector<std::unique_ptr<IPortOutput>> logs(ports.size());
+    std::vector<std::string> logPaths(ports.size());
     if (!o.logDir.empty())
         for (std::size_t i = 0; i < ports.size(); ++i) {
             std::string why;
-            logs[i] = openLogFile(o.logDir, ports[i], why, records);
+            logs[i] = openLogFile(o.logDir, ports[i], why, records, &logPaths[i]);
             if (!logs[i])
                 return refuseRun(o, env, cExitFailure,
                                  "the log file of " + ports[i] + ": " + why +
@@ -157,11 +166,24 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     const auto screen = makeRunScreen(screenSetup, out, env.err);
 
     const TPortStart start = portStart(o, intern, env, file);
+    // The record of the shift: one line per logger in results.csv.
+    std::optional<TResultsCsv> csv;
+    TWrittenRecord* csvRecord = nullptr;
+    if (!o.logDir.empty() && !o.infoOnly) {
+        csv.emplace(o.logDir);
+        csvRecord = &records.add("the results file " + csv->path(), false);
+    }
     std::vector<TPortResult> results;
     {
         TRunLoop loop(*screen, env.bCancel, clock, env.seams.idleEvery);
-        for (std::size_t i = 0; i < ports.size(); ++i)
-            loop.add(ports[i], start, std::move(logs[i]));
+        for (std::size_t i = 0; i < ports.size(); ++i) {
+            std::vector<std::unique_ptr<IPortOutput>> outputs;
+            outputs.push_back(std::move(logs[i]));
+            if (csv) outputs.push_back(resultsCsvOutput(*csv, csvFailure(*csvRecord)));
+            TCliPort* p = loop.add(ports[i], start, std::move(outputs));
+            if (p && !logPaths[i].empty())
+                p->setHardEndNote(std::make_unique<THardEndNote>(logPaths[i]));
+        }
         loop.runToEnd();
         results = loop.results();
     }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "cli/commands/updateOptions.h"
+#include "cli/output/resultsCsv.h"
 #include "cli/output/runScreen.h"
+#include "cli/output/writeWatch.h"
 #include "cli/run/cliPort.h"
 #include "serial/uPortWatcher.h"
 
@@ -75,3 +77,8 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
                      const TLoadedImage& file);
 
 std::vector<std::string> listPorts(const TCommandEnv& env);
+
+// A line of results.csv that was not written makes record incomplete: the
+// screen tells it with the run's other failed writes, and the exit status
+// says so.
+TResultsCsvFailure csvFailure(TWrittenRecord& record);

@@ -2,15 +2,36 @@
 
 #include "cli/exitCodes.h"
 #include "cli/output/logFile.h"
+#include "cli/output/progressBar.h"
+#include "cli/output/tallyLine.h"
 #include "cli/output/writeWatch.h"
 #include "cli/run/hotPlugFallback.h"
-#include "cli/run/portArrivals.h"
 #include "cli/run/runLoop.h"
+#include "cli/run/stationRun.h"
+#include "serial/uPortPattern.h"
 #include "serial/uPortWatcher.h"
-#include "session/uExceptions1V0.h"
 
-#include <algorithm>
 #include <utility>
+
+namespace {
+
+std::string greeting(const TUpdateOptions& o) {
+    std::string which = "each USB serial port that appears";
+    if (!o.ports.empty()) {
+        std::string patterns;
+        for (const auto& p : o.ports)
+            patterns += (patterns.empty() ? "" : ", ") + p;
+        which = "each port of " + patterns + " that appears";
+    }
+    const std::string until = o.count > 0
+                                  ? " Ends after " + std::to_string(o.count) +
+                                        (o.count == 1 ? " logger" : " loggers") + ", or at Ctrl-C."
+                                  : " Press Ctrl-C to stop.";
+    return "tarvek2-cli: waiting for loggers: " + which +
+           " is updated once while it stays plugged in." + until + "\n";
+}
+
+} // namespace
 
 int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     bool intern = false;
@@ -23,6 +44,7 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     TWatchedStream out(env.out, records.add("to standard output", true));
 
     IClock& clock = env.seams.clock ? *env.seams.clock : systemClock();
+    const std::int64_t startMs = clock.nowMs();
     TScreenSetup screenSetup;
     screenSetup.terminal = env.terminal;
     screenSetup.station = true;
@@ -30,56 +52,55 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.size = screenSize(env.seams);
     screenSetup.records = &records;
     const auto screen = makeRunScreen(screenSetup, out, env.err);
-    const TPortStart start = portStart(o, intern, env, file);
 
-    env.err << "tarvek2-cli: waiting for loggers: each USB serial port that appears is updated "
-               "once while it stays plugged in. Press Ctrl-C to stop.\n"
-            << std::flush;
+    // The ports to watch: those that the patterns name, or the USB serial
+    // ports; a test hands in its own list.
+    const std::vector<std::string> patterns = o.ports;
+    std::function<std::vector<std::string>()> list = [&env] { return listPorts(env); };
+    if (!patterns.empty() && !env.seams.portList)
+        list = [patterns] {
+            std::vector<std::string> sl;
+            getMatchingPorts(patterns, sl);
+            return sl;
+        };
+    std::unique_ptr<IPortEvents> events;
+    if (env.seams.portEvents)
+        events = env.seams.portEvents();
+    else if (!patterns.empty())
+        events = makePatternPortEvents(patterns);
+
+    env.err << greeting(o) << std::flush;
     TRunLoop loop(*screen, env.bCancel, clock, env.seams.idleEvery);
-    TPortArrivals arrivals;
-    TPortWatcher watcher([&env](std::vector<std::string>& sl) { sl = listPorts(env); },
-                         env.seams.portEvents ? env.seams.portEvents() : nullptr);
+    TPortWatcher watcher([&list](std::vector<std::string>& sl) { sl = list(); }, std::move(events));
     if (watcher.start() == TPortWatchMode::rescan)
-        env.err << hotPlugFallbackNote(watcher.rescanEveryMs()) << std::flush;
-    bool firstLook = true;
-    std::vector<std::string> present;
-    auto running = [&](const std::string& port) {
-        return std::any_of(loop.ports().begin(), loop.ports().end(),
-                           [&](const auto& p) { return p->port() == port && !p->ended(); });
-    };
-    while (!loop.interrupted()) {
-        // The list is read at once, then whenever the watcher tells of a
-        // change; a port that waits for its previous run to end is looked at
-        // again at every step.
-        const bool changed = std::exchange(firstLook, false) || watcher.changed(clock.nowMs());
-        if (changed) present = listPorts(env);
-        if (changed || arrivals.waiting())
-            for (const auto& port : arrivals.update(present, running)) {
-                std::unique_ptr<IPortOutput> log;
-                if (!o.logDir.empty()) {
-                    std::string why;
-                    log = openLogFile(o.logDir, port, why, records);
-                    if (!log) {
-                        // No update goes unrecorded.
-                        env.err << "tarvek2-cli: " << port << " is not updated: its log file "
-                                << why << ".\n"
-                                << std::flush;
-                        continue;
-                    }
-                }
-                loop.add(port, start, std::move(log));
-            }
+        env.err << hotPlugFallbackNote(watcher.rescanEveryMs(), !patterns.empty()) << std::flush;
+
+    TStationRunSetup setup;
+    setup.start = portStart(o, intern, env, file);
+    setup.count = o.count;
+    setup.logDir = o.logDir;
+    setup.listPorts = list;
+    if (!env.seams.portList) setup.instanceOf = portInstance;
+    setup.waitingNotes = !env.terminal;
+    if (!o.logDir.empty())
+        setup.csvFailed =
+            csvFailure(records.add("the results file " + TResultsCsv(o.logDir).path(), false));
+    setup.records = &records;
+    TStationRun station(std::move(setup), loop, *screen, clock, env.err);
+
+    while (!loop.interrupted() && !station.done()) {
+        station.look(watcher.changed(clock.nowMs()));
         loop.step();
     }
+    station.stop();
     loop.runToEnd();
-    // Read from the results, not from the ports still running after the
-    // loop's last step: the step that saw the Ctrl-C may already have ended
-    // the sessions it cancelled.
-    const auto results = loop.results();
+    station.collect();
+
+    const auto& results = station.results();
     screen->ended(results);
-    const bool cancelled = std::any_of(results.begin(), results.end(), [](const auto& r) {
-        return r.exitCode == static_cast<int>(cEX_CANCELLED);
-    });
-    return withRecordStatus(cancelled ? static_cast<int>(cEX_CANCELLED) : cExitOk,
-                            records.incomplete());
+    const TStationTally& t = station.rules().tally();
+    out << tallyLine(TTally{t.pass, t.fail, t.cancelled}, clock.nowMs() - startMs) << '\n'
+        << std::flush;
+    env.err << records.takeNotes() << std::flush;
+    return withRecordStatus(station.rules().exitStatus(), records.incomplete());
 }

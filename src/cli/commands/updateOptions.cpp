@@ -21,6 +21,23 @@ void addRunOptions(CLI::App& sub, TUpdateOptions& o) {
         ->check(wholeNumber(0, 1000));
 }
 
+void addStationOptions(CLI::App& sub, TUpdateOptions& o) {
+    sub.add_option("-p,--port", o.ports,
+                   "ports to watch, with shell wildcards, quoted ('/dev/serial/by-id/*', "
+                   "'COM*'); once per pattern; default: the USB serial ports")
+        ->option_text("PATTERN")
+        ->allow_extra_args(false)
+        ->check([](const std::string& s) {
+            if (s.empty()) return std::string("an empty port pattern");
+            if (s.front() == '-') return "not a port pattern: " + s;
+            return std::string();
+        });
+    sub.add_option("--count", o.count, "update N loggers, then end (default: until Ctrl-C)")
+        ->option_text("N")
+        ->check(wholeNumber(1, 1000000));
+    addRunOptions(sub, o);
+}
+
 void addSessionOptions(CLI::App& sub, TUpdateOptions& o) {
     sub.add_option("-p,--port", o.ports,
                    "the serial port of a logger, such as ttyUSB0 or /dev/ttyUSB0; once per "

@@ -13,7 +13,7 @@ class App;
 }
 
 struct TUpdateOptions {
-    std::vector<std::string> ports; // --port, once per port
+    std::vector<std::string> ports; // --port, once per port ("station": patterns of ports)
     bool allPorts = false;          // --all: every port that "ports" lists
     std::string logDir;             // --log-dir: one log file per port
     std::string file;               // --file: an image file instead of the built-in images
@@ -24,6 +24,7 @@ struct TUpdateOptions {
     bool json = false;
     bool quiet = false;
     bool infoOnly = false; // "info": identify and choose the image, write nothing
+    int count = 0;         // "station" --count: loggers to update, then end; 0 until Ctrl-C
 };
 
 // "update" and "info": the ports, the run options, the image and its checks,
@@ -32,6 +33,9 @@ void addSessionOptions(CLI::App& sub, TUpdateOptions& o);
 // What every run of sessions takes, "station" included: --log-dir and
 // --max-restarts, with their checks.
 void addRunOptions(CLI::App& sub, TUpdateOptions& o);
+// "station": the ports to watch (patterns), how many loggers, and the run
+// options.
+void addStationOptions(CLI::App& sub, TUpdateOptions& o);
 
 // Why the session options cannot run (no port and no --all, or both;
 // --json with --quiet), for a usage error; empty when they can.  The

@@ -3,6 +3,7 @@
 #include "cli/output/outputNotes.h"
 #include "cli/output/tallyLine.h"
 #include "cli/output/terminalSummary.h"
+#include "cli/output/timeOfDay.h"
 #include "controller/uTimeLeft.h"
 #include "session/uNotifyTexts.h"
 
@@ -83,8 +84,10 @@ class TLiveScreen::TPortLine final : public IPortOutput {
         result = r;
         std::vector<std::string> above;
         if (FScreen.FSetup.station) {
-            // The result line stays above; the live line goes.
-            const TPortLineFields fields = resultFields(r);
+            // The result line stays above, after the time of day; the live
+            // line goes.
+            TPortLineFields fields = resultFields(r);
+            fields.time = timeOfDay(r.outcome.endTime);
             above.push_back(FScreen.layout(FScreen.FArea.maxLength(), &fields).line(fields));
         }
         const auto notes = FScreen.notesOf(r.port, outcomeNotes(r));

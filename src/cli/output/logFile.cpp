@@ -86,7 +86,8 @@ std::string logDirRoomRefusal(const std::string& dir, std::size_t ports) {
 }
 
 std::unique_ptr<IPortOutput> openLogFile(const std::string& dir, const std::string& port,
-                                         std::string& error, TRecordWatch& records) {
+                                         std::string& error, TRecordWatch& records,
+                                         std::string* pathOut) {
     const std::string name = logFileName(port, localTime(std::time(nullptr)));
     fs::path path = fs::path(dir) / name;
     std::error_code ec;
@@ -107,6 +108,7 @@ std::unique_ptr<IPortOutput> openLogFile(const std::string& dir, const std::stri
         fs::remove(path, ec);
         return nullptr;
     }
+    if (pathOut) *pathOut = path.string();
     TWrittenRecord& record = records.add("the log file " + path.string(), false);
     return std::make_unique<TLogFileOutput>(std::move(file), record);
 }

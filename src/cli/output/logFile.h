@@ -44,6 +44,8 @@ std::string logDirRoomRefusal(const std::string& dir, std::size_t ports);
 // Opens DIR/<logFileName> for the port starting now (with "-2", "-3", ...
 // before ".log" when that name is taken) and writes its heading; nullptr
 // when it cannot be opened or the heading cannot be written, with error
-// saying why.  Its writes are watched by a record of records.
+// saying why.  Its writes are watched by a record of records.  path, where
+// given, gets the file's path.
 std::unique_ptr<IPortOutput> openLogFile(const std::string& dir, const std::string& port,
-                                         std::string& error, TRecordWatch& records);
+                                         std::string& error, TRecordWatch& records,
+                                         std::string* path = nullptr);

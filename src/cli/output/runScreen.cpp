@@ -11,17 +11,20 @@
 #include "cli/output/summaryTable.h"
 #include "cli/output/terminalSummary.h"
 #include "cli/output/textOutput.h"
+#include "cli/output/timeOfDay.h"
 
 namespace {
 
-// "station" off a terminal: the port's result row when its run ends.
+// "station" off a terminal: the port's result row when its run ends, after
+// the time of day.
 class TResultRowOutput final : public IPortOutput {
   public:
     TResultRowOutput(std::ostream& out, std::ostream& err) : FOut(out), FErr(err) {}
     void reportLine(const std::string&) override {}
     void notification(const TNotification&, const TNotifyRendering&) override {}
     void finished(const TPortResult& result) override {
-        FOut << summaryRow(result) << '\n' << std::flush;
+        FOut << timeOfDay(result.outcome.endTime) << "  " << summaryRow(result) << '\n'
+             << std::flush;
         printOutcomeNotes(FErr, result);
     }
 

@@ -2,6 +2,7 @@
 
 #include "cli/exitCodes.h"
 #include "cli/run/cancelFlags.h"
+#include "cli/run/hardEndNotes.h"
 
 #ifdef _WIN32
 #include "cli/run/endSessionWindow_win32.h"
@@ -9,6 +10,7 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -51,15 +53,42 @@ BOOL WINAPI onConsoleControl(DWORD type) {
         Sleep(cSystemEndWaitMs);
         return TRUE;
     }
-    if (gRequests.fetch_add(1) > 0) ExitProcess(cExitInterrupted);
+    if (gRequests.fetch_add(1) > 0) {
+        // Each open log first gets its last word.
+        writeHardEndNotes(type == CTRL_BREAK_EVENT ? "Ctrl-Break" : "Ctrl-C");
+        ExitProcess(cExitInterrupted);
+    }
     cancelEverything(TStopRequest::ctrlC);
     return TRUE;
 }
 
 #else
 
+// The program's own thread: the one that installed the handlers, and the
+// only one that writes the log files.
+pthread_t gMainThread;
+std::atomic<bool> gMainKnown{false};
+
+const char* requestName(int sig) {
+    switch (sig) {
+    case SIGINT:
+        return "Ctrl-C";
+    case SIGTERM:
+        return "SIGTERM";
+    default:
+        return "SIGHUP";
+    }
+}
+
 void onSignal(int sig) {
     const int savedErrno = errno;
+    if (gMainKnown.load() && !pthread_equal(pthread_self(), gMainThread)) {
+        // Handled on the program's own thread, between two of its steps, so
+        // that a log's last word at a hard end follows its last whole line.
+        ::pthread_kill(gMainThread, sig);
+        errno = savedErrno;
+        return;
+    }
     if (sig == SIGHUP) {
         int none = 0;
         if (gRequests.compare_exchange_strong(none, 1)) cancelEverything(TStopRequest::hangup);
@@ -70,6 +99,8 @@ void onSignal(int sig) {
         // while its handler runs, comes as soon as this returns.
         const char nl = '\n';
         [[maybe_unused]] const auto n = ::write(STDERR_FILENO, &nl, 1);
+        // Each open log first gets its last word.
+        writeHardEndNotes(requestName(sig));
         struct sigaction byDefault {};
         byDefault.sa_handler = SIG_DFL;
         sigemptyset(&byDefault.sa_mask);
@@ -97,6 +128,8 @@ void installCancelHandler(std::atomic<bool>& interrupted) {
     // messages only.
     watchEndOfUserSession(systemEnds, cSystemEndWaitMs);
 #else
+    gMainThread = ::pthread_self();
+    gMainKnown.store(true);
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);

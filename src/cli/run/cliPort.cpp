@@ -1,6 +1,8 @@
 #include "cli/run/cliPort.h"
 
 #include "cli/exitCodes.h"
+#include "cli/output/outputNotes.h"
+#include "session/uExceptions1V0.h"
 
 namespace {
 
@@ -30,9 +32,11 @@ bool TCliPort::start() {
 void TCliPort::cancel() {
     if (FCancelled || ended()) return;
     FCancelled = true;
-    FController->cancelClicked();
+    // The outputs first: a cancel in the wait before a restart ends the run
+    // within cancelClicked().
     for (auto* o : FOutputs)
         o->cancelling();
+    FController->cancelClicked();
 }
 
 void TCliPort::notify(const TNotification& n) {
@@ -41,6 +45,28 @@ void TCliPort::notify(const TNotification& n) {
     FProgressNotice = n.kind == cNT_PROGRESS;
     FController->notify(n);
     FProgressNotice = false;
+    followHardEnd();
+}
+
+void TCliPort::setHardEndNote(std::unique_ptr<THardEndNote> note) {
+    FHardEnd = std::move(note);
+    FHardEndFor.reset();
+    followHardEnd();
+}
+
+void TCliPort::followHardEnd() {
+    if (!FHardEnd || ended()) return;
+    const TControllerState& s = FController->state();
+    // Every confirmed echo changes the count; the text is made anew then.
+    const std::pair<TLoggerFate, int> now{s.fate, s.image.slot};
+    if (FHardEndFor == now) return;
+    FHardEndFor = now;
+    TSessionOutcome o;
+    o.final = {cNT_ABORT, static_cast<std::int32_t>(cEX_CANCELLED)};
+    o.fate = s.fate;
+    o.image = s.image;
+    o.logger = s.logger;
+    FHardEnd->set(loggerFateNote(o));
 }
 
 void TCliPort::checkTimer(std::int64_t nowMs) {
@@ -94,4 +120,25 @@ void TCliPort::sessionEnded(const TSessionOutcome& outcome) {
     FDeadline.reset();
     for (auto* o : FOutputs)
         o->finished(*FResult);
+    // The log ends with its result.
+    FHardEnd.reset();
+}
+
+TPortResult unstartedResult(const std::string& port, const TPortStart& start,
+                            const TNotification& final, const std::string& text,
+                            const std::string& hint, std::int64_t elapsedMs) {
+    IClock& clock = start.setup.clock ? *start.setup.clock : systemClock();
+    TPortResult r;
+    r.port = port;
+    r.outcome.final = final;
+    r.outcome.rendering.handled = true;
+    r.outcome.rendering.text = text;
+    r.outcome.hint = hint;
+    r.outcome.elapsedMs = elapsedMs;
+    r.outcome.endTime = clock.localNow();
+    r.infoOnly = start.infoOnly;
+    r.maxRestarts = start.setup.policy.maxRestarts;
+    r.exitCode = exitCodeFor(final, start.infoOnly);
+    r.result = resultName(final, start.infoOnly);
+    return r;
 }

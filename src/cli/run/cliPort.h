@@ -9,12 +9,14 @@
 
 #include "cli/output/portOutput.h"
 #include "cli/run/cancelFlags.h"
+#include "cli/run/hardEndNotes.h"
 #include "cli/run/notifyQueue.h"
 #include "controller/uUpdateController.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What every port of a run starts with.
@@ -32,6 +34,9 @@ class TCliPort final : public IUpdateFrontEnd {
     ~TCliPort() override;
 
     void addOutput(IPortOutput& output) { FOutputs.push_back(&output); }
+    // The last word of the port's log at a hard end, kept up to date with
+    // what became of the logger until the run ends.
+    void setHardEndNote(std::unique_ptr<THardEndNote> note);
     // Starts the first session; false when none started (the controller
     // then reported the refused start as the port's outcome).
     bool start();
@@ -64,6 +69,8 @@ class TCliPort final : public IUpdateFrontEnd {
     void sessionEnded(const TSessionOutcome& outcome) override;
 
   private:
+    void followHardEnd();
+
     // The sessions' cancel flag, where a signal reaches it at once; it
     // outlives the controller and so every session of this port.
     TCancelFlag FCancelFlag;
@@ -76,5 +83,16 @@ class TCliPort final : public IUpdateFrontEnd {
     bool FCancelled = false;
     bool FProgressNotice = false; // the controller handles a progress notification
     std::optional<TPortResult> FResult;
-    std::unique_ptr<TUpdateController> FController; // last: ends its session first
+    std::unique_ptr<THardEndNote> FHardEnd;
+    std::optional<std::pair<TLoggerFate, int>> FHardEndFor; // the fate and image of its text
+    std::unique_ptr<TUpdateController> FController;         // last: ends its session first
 };
+
+// The result of a port whose run never started: the station tried it and
+// another program held it until it went or the station stopped (final: an
+// abort with reason 10, hint: the cause), or its log file could not be
+// written (text: why).  The logger was not touched.  It ended now, elapsedMs
+// after it was first tried.
+TPortResult unstartedResult(const std::string& port, const TPortStart& start,
+                            const TNotification& final, const std::string& text,
+                            const std::string& hint, std::int64_t elapsedMs);

@@ -24,7 +24,11 @@ std::string every(int ms) {
 
 } // namespace
 
-std::string hotPlugFallbackNote(int rescanMs) {
+std::string hotPlugFallbackNote(int rescanMs, bool patterns) {
+    if (patterns)
+        return "tarvek2-cli: no events come for the folders of the ports that --port names, so "
+               "they are read again every " +
+               every(rescanMs) + ".\n";
     const std::string why = whyNoEvents();
     return "tarvek2-cli: no hot-plug events come" + (why.empty() ? "" : " (" + why + ")") +
            ", so the USB serial ports are read again every " + every(rescanMs) + ".\n";

@@ -7,5 +7,6 @@
 #include <string>
 
 // The line for standard error (with its newline); rescanMs: how often the
-// list is read.
-std::string hotPlugFallbackNote(int rescanMs);
+// list is read; patterns: the ports are those that --port names, not the
+// USB serial ports.
+std::string hotPlugFallbackNote(int rescanMs, bool patterns = false);

@@ -11,23 +11,33 @@ TRunLoop::~TRunLoop() {
 }
 
 TCliPort* TRunLoop::add(const std::string& port, const TPortStart& start,
-                        std::unique_ptr<IPortOutput> log) {
+                        std::vector<std::unique_ptr<IPortOutput>> outputs, IPortOutput* screen) {
     if (FCancelSeen) return nullptr;
     auto p = std::make_unique<TCliPort>(port, static_cast<int>(FPorts.size()), FQueue, start);
-    p->addOutput(FScreen.addPort(port));
-    if (log) {
-        p->addOutput(*log);
-        FLogs.push_back(std::move(log));
-    }
+    p->addOutput(screen ? *screen : FScreen.addPort(port));
+    for (auto& o : outputs)
+        if (o) {
+            p->addOutput(*o);
+            FLogs.push_back(std::move(o));
+        }
     FPorts.push_back(std::move(p));
     FPorts.back()->start();
     return FPorts.back().get();
 }
 
+TCliPort* TRunLoop::add(const std::string& port, const TPortStart& start,
+                        std::unique_ptr<IPortOutput> log) {
+    std::vector<std::unique_ptr<IPortOutput>> outputs;
+    outputs.push_back(std::move(log));
+    return add(port, start, std::move(outputs));
+}
+
 void TRunLoop::checkInterrupt() {
     if (!FInterrupted.load() || FCancelSeen) return;
     FCancelSeen = true;
-    FScreen.cancelling();
+    // The note only where an update is there to stop (a station may wait
+    // with none).
+    if (!allEnded()) FScreen.cancelling();
     for (auto& p : FPorts)
         p->cancel();
 }

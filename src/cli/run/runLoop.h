@@ -23,10 +23,16 @@ class TRunLoop {
              std::chrono::milliseconds idleEvery = std::chrono::milliseconds(cRedrawEveryMs));
     ~TRunLoop(); // ends the ports (their controllers cancel and join) first
 
-    // A port whose run starts now; log: a further output (its log file) or
-    // nullptr.  After a Ctrl-C no port is added.
+    // A port whose run starts now; outputs: further outputs (its log file,
+    // its line of results.csv), nullptr entries left out; screen: the
+    // screen's output for the port where the caller made it already (a
+    // station's port that waited), else one is made.  After a Ctrl-C no port
+    // is added.
     TCliPort* add(const std::string& port, const TPortStart& start,
-                  std::unique_ptr<IPortOutput> log = {});
+                  std::vector<std::unique_ptr<IPortOutput>> outputs = {},
+                  IPortOutput* screen = nullptr);
+    TCliPort* add(const std::string& port, const TPortStart& start,
+                  std::unique_ptr<IPortOutput> log);
     // Handles what is due, waiting at most the idle time.
     void step();
     // Steps until every port has ended.
