@@ -12,8 +12,8 @@
 //     - wall time of the command at N against N = 1; goal: N = 8 within 5%;
 //     - CPU time (user + system), wake-ups and peak memory of tarvek2-cli at
 //       each N;
-//     - per record and port: the same command with 80 data records each
-//       against 40, the difference divided by 40 N, so that what every
+//     - per record and port: the same command with 120 data records each
+//       against 40, the difference divided by 80 N, so that what every
 //       update costs whatever its length (start, identify, the waits the
 //       protocol mandates) drops out; goals at N = 8: at most 0.15 ms of CPU
 //       and at most 5 wake-ups.  A read that waits on the port from the
@@ -44,7 +44,7 @@ namespace {
 
 constexpr int cBaud = 9600;
 constexpr int cDataRecords = 40;
-constexpr int cLongerRecords = 80; // the longer update of the per-record figures
+constexpr int cLongerRecords = 120; // the longer update of the per-record figures
 constexpr int cPacedRecords = 80;
 constexpr double cRecordGoal = 1.002;
 constexpr double cWallGoal = 1.05;
