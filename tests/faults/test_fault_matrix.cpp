@@ -286,17 +286,17 @@ const TFaultRow kRows[] = {
          EXPECT_EQ(r.logger.lastRunBlocks(), smallImageBlocks());
      }},
     // A front end's restart wait: Ctrl-C during tarvek2-cli's 1500 ms pause
-    // after a communication error.  The cancel is kept for the restarted
-    // session, which ends before it writes anything.
+    // after a communication error ends the wait at once, cancelled: no
+    // second session starts, so the line sees nothing more.
     {"CancelDuringARestartWait",
      [](TSimConfig& c) { c.silent = true; },
      EDrive::CliCancelInRepeatPause,
-     {repeatComm(), abortWith(cEX_CANCELLED)},
+     {repeatComm()},
      cEX_CANCELLED,
      [](const TRowRun& r) {
          EXPECT_EQ(r.cliSummary.value("result", ""), "cancelled");
-         EXPECT_EQ(r.cliSummary.value("restarts", -1), 1);
-         EXPECT_EQ(r.logger.nullFrames, 2); // the first session's; the second sent nothing
+         EXPECT_EQ(r.cliSummary.value("restarts", -1), 0);
+         EXPECT_EQ(r.logger.nullFrames, 2); // the first session's alone
          EXPECT_EQ(r.logger.identifies, 5);
      }},
     {"PortMissing",
