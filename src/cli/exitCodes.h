@@ -3,17 +3,18 @@
 // README are checked against it (word for word).
 #pragma once
 
-#include "session/uExceptions1V0.h"
+#include "session/uAbortReasons.h"
 #include "session/uNotify.h"
 
 #include <string>
+#include <vector>
 
 inline constexpr int cExitOk = 0;
 inline constexpr int cExitFailure = 1;
 inline constexpr int cExitUsage = 2;
 // The run succeeded, but a write to its record (standard output or a log
 // file) failed: what it says of the run is incomplete.  A decade of its own,
-// apart from the session's reasons (10 to 47).
+// apart from the session's reasons (cAbortReasons).
 inline constexpr int cExitRecordIncomplete = 50;
 inline constexpr int cExitInterrupted = 130;
 
@@ -22,37 +23,9 @@ struct TExitCodeMeaning {
     int code;
     const char* meaning;
 };
-inline constexpr TExitCodeMeaning cExitCodes[] = {
-    {cExitOk, "update: the restarted logger reports the image's class (the note on standard "
-              "error says whether it reports the image's version too); info: an image fits the "
-              "logger and was chosen"},
-    {cExitFailure, "an unexpected error, an image file that cannot be read, or a log folder that "
-                   "cannot be written or has no room for the run's logs"},
-    {cExitUsage, "a usage error, also --file, --no-check-class, --no-check-family or "
-                 "--no-check-info without the internal mode"},
-    {cEX_PORT_NOT_READY, "the port cannot be opened (the cause on standard error)"},
-    {cEX_PORT_IO, "a port call failed while the session used it (cable pulled?)"},
-    {cEX_CANCELLED, "cancelled (Ctrl-C, SIGTERM or SIGHUP)"},
-    {cEX_COMM_ERROR, "the logger did not answer, and no restart was left"},
-    {cEX_NO_UPDATE, "not a logger this program updates, or it did not enter its bootloader"},
-    {cEX_LOGGER_NOT_READY, "the logger is not ready (status bit 5)"},
-    {cEX_LAST_LINE, "the image lacks its end line, a data record or its vector-table record, "
-                    "or has data after an end line (nothing was written)"},
-    {cEX_CONVERSION, "a line of the image is refused: a record that does not convert, a block "
-                     "written twice, a second vector-table record, a header value out of its "
-                     "range or with control characters (nothing was written)"},
-    {cEX_PROG_REPEAT, "the echo of a record differed, and no restart was left"},
-    {cEX_UPDATE_FAILED, "after its restart the logger does not report the image's class"},
-    {cEX_INVALID_ANSWER, "the logger gave no valid answer to an identity query"},
-    {cEX_UPID_MISMATCH, "no image fits the logger (another update ID)"},
-    {cExitRecordIncomplete,
-     "the sessions succeeded, but a write to a log file or to standard output failed (the file "
-     "and the cause on standard error): that record is incomplete. A failed session keeps its "
-     "own status"},
-    {cExitInterrupted,
-     "a second Ctrl-C on Windows: stopped at once (elsewhere a second signal ends the "
-     "program by that signal: 130 after Ctrl-C, 143 after SIGTERM)"},
-};
+// The session's reasons stand in it by their codes, with the meanings of
+// cAbortReasons.
+extern const std::vector<TExitCodeMeaning> cExitCodes;
 
 // Every exit status of "check".
 inline constexpr TExitCodeMeaning cCheckExitCodes[] = {

@@ -39,10 +39,6 @@ std::int32_t TLoggerIdentity::versionBefore() const {
     return firstVersion;
 }
 
-std::string codeWithName(std::uint16_t code, const std::string& name) {
-    return std::to_string(code) + " [" + name + "]";
-}
-
 std::string codeText(std::uint16_t code, const std::string& name) {
     return name == "?" ? codeWithName(code, name) : name;
 }
@@ -67,9 +63,8 @@ std::string loggerName(const TLoggerIdentity& identity) {
 }
 
 std::string imageText(const TBl3FileHeader& h) {
-    return codeText(h.vorn_class, getClassName(h.vorn_class, h.vorn_print)) + " " +
-           imageVersion(h) + ", " + codeText(h.vorn_print, getPrintName(h.vorn_print)) + ", BL" +
-           std::to_string(h.vorn_bl) + "." + std::to_string(h.vorn_bl_ver);
+    return imageNameWith(codeText(h.vorn_class, getClassName(h.vorn_class, h.vorn_print)), h,
+                         codeText(h.vorn_print, getPrintName(h.vorn_print)));
 }
 
 std::int32_t imageVersionWord(const TBl3FileHeader& h) {
@@ -80,8 +75,5 @@ std::int32_t imageVersionWord(const TBl3FileHeader& h) {
 }
 
 std::string versionWordText(std::int32_t word) {
-    TBl3FileHeader h{};
-    h.vorn_verH = static_cast<std::uint16_t>((word >> 8) & 0xFF);
-    h.vorn_verL = static_cast<std::uint16_t>(word & 0xFF);
-    return imageVersion(h);
+    return "V" + versionNumber((word >> 8) & 0xFF, word & 0xFF);
 }

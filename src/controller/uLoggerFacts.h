@@ -4,6 +4,7 @@
 #pragma once
 
 #include "images/uFWVersions.h"
+#include "images/uImageNames.h"
 #include "session/uNotify.h"
 
 #include <cstdint>
@@ -47,9 +48,7 @@ struct TLoggerIdentity {
 bool takeIdentity(TLoggerIdentity& identity, const TNotification& n);
 
 // Device codes as every output names them, one way, the way the report
-// names a class ("Class 26145 [Tarvek2]"): the code's number, then its name
-// in the tables in brackets, "?" where they have none ("4660 [?]").
-std::string codeWithName(std::uint16_t code, const std::string& name);
+// names a class ("Class 26145 [Tarvek2]"): codeWithName() (uImageNames.h).
 // A logger's class, platform and print so: "26145 [Tarvek2]", "26146 [Logger
 // 6622]", "21 [F5438 WD2]", "4660 [?]".  The tables and notes show these.
 std::string classText(std::uint16_t code, std::uint16_t print);

@@ -1,20 +1,15 @@
 #include "images/uOverview.h"
 
+#include "images/uImageNames.h"
 #include "images/uShownText.h"
 
-#include <cstdio>
-
 TOverviewRow overviewRow(const TBl3FileHeader& h) {
-    char version[32];
-    std::snprintf(version, sizeof version, "%d.%.2d", h.vorn_verH, h.vorn_verL);
-    char bl[32];
-    std::snprintf(bl, sizeof bl, "%d.%d", h.vorn_bl, h.vorn_bl_ver);
     return {getClassName(h.vorn_class, h.vorn_print),
-            version,
+            versionNumber(h.vorn_verH, h.vorn_verL),
             getPlatformName(h.vorn_platform),
             getPrintName(h.vorn_print),
             shownText(h.vorn_date),
-            bl};
+            bootloaderVersion(h)};
 }
 
 std::vector<TOverviewRow> overviewRows(const TFWCatalog& catalog) {

@@ -15,8 +15,9 @@
 // (Windows port names).  A "[" without its "]" stands for itself.
 bool wildcardMatch(const std::string& pattern, const std::string& name, bool caseBlind);
 
-// The pattern as the platform reads it: on POSIX a pattern without "/" lies
-// under /dev ("ttyUSB*" is "/dev/ttyUSB*"), as a port name does; on Windows a
+// The pattern as the platform reads it: on POSIX a pattern that does not
+// begin with "/" lies under /dev ("ttyUSB*" is "/dev/ttyUSB*", "pts/*" is
+// "/dev/pts/*"), by the one rule of devicePath() for port names; on Windows a
 // leading "\\.\" is dropped, so that the pattern matches port names.
 std::string portPatternPath(const std::string& pattern);
 

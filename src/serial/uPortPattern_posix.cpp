@@ -2,14 +2,15 @@
 // followed, each character device once.
 #include "serial/uPortIdentity.h"
 #include "serial/uPortPattern.h"
+#include "serial/uRS232_posix.h"
 
 #include <glob.h>
 #include <set>
 #include <sys/stat.h>
 
+// A pattern names device files as a port name does.
 std::string portPatternPath(const std::string& pattern) {
-    if (pattern.find('/') == std::string::npos) return "/dev/" + pattern;
-    return pattern;
+    return devicePath(pattern);
 }
 
 void getMatchingPorts(const std::vector<std::string>& patterns, std::vector<std::string>& sl) {

@@ -364,7 +364,8 @@ TPortHandle failed(TPortProblem& problem, TPortStep step, const char* sCall, int
 } // namespace
 
 std::string devicePath(const std::string& sPort) {
-    return sPort.front() == '/' ? sPort : "/dev/" + sPort;
+    // An empty name stays empty: it names no device file.
+    return sPort.empty() || sPort.front() == '/' ? sPort : "/dev/" + sPort;
 }
 
 int lineTimeMs(std::size_t n, int iBaud) {

@@ -13,7 +13,8 @@
 
 // The device file of a port name: a name that does not begin with "/" lies
 // under /dev ("ttyUSB0" and "pts/3" are /dev/ttyUSB0 and /dev/pts/3); a name
-// that does is the path itself.
+// that does is the path itself, and so is an empty name.  Port patterns
+// follow the same rule.
 std::string devicePath(const std::string& sPort);
 
 // How a read sleeps before it waits on the port for an answer (see

@@ -6,30 +6,53 @@
 
 #include <cstdint>
 
-inline constexpr std::uint32_t cNT_DONE = 0;             // value: the session's TCmd
-inline constexpr std::uint32_t cNT_PROGRESS = 1;         // percent 1..99
-inline constexpr std::uint32_t cNT_ABORT = 10;           // reason code (0: not an EVorn)
-inline constexpr std::uint32_t cNT_PROG_ERROR_LINE = 11; // line whose echo differs
-inline constexpr std::uint32_t cNT_CONV_ERROR_LINE = 12; // line that does not convert
-inline constexpr std::uint32_t cNT_REPEAT_COMM = 13;     // value: the session's TCmd
-inline constexpr std::uint32_t cNT_CLASS = 20;
-inline constexpr std::uint32_t cNT_VERSION = 21; // major << 8 | minor
-inline constexpr std::uint32_t cNT_PLATFORM = 22;
-inline constexpr std::uint32_t cNT_PRINT = 23;
-inline constexpr std::uint32_t cNT_INFO = 24;
-inline constexpr std::uint32_t cNT_UPDATE_CLASS = 25;
-inline constexpr std::uint32_t cNT_UPDATE_IMAGE = 26; // value: the session's TCmd
-inline constexpr std::uint32_t cNT_CHECK_IMAGE = 27;  // catalog slot about to be compared
-inline constexpr std::uint32_t cNT_UPDATE_INFO = 28;
-inline constexpr std::uint32_t cNT_VECTOR_TABLE = 40; // see the values below
+// Every kind, named once: the constant and its name in the JSON output.
+//  - cNT_DONE, cNT_REPEAT_COMM, cNT_UPDATE_IMAGE: value: the session's TCmd;
+//  - cNT_PROGRESS: percent 1..99;
+//  - cNT_ABORT: the reason code (0: not an EVorn);
+//  - cNT_PROG_ERROR_LINE: the line whose echo differs;
+//  - cNT_CONV_ERROR_LINE: the line that does not convert;
+//  - cNT_VERSION, cNT_VERSION_AFTER: major << 8 | minor;
+//  - cNT_CHECK_IMAGE: the catalog slot about to be compared;
+//  - cNT_VECTOR_TABLE: see the values below.
 // Two facts without a text of their own (the report shows nothing for them):
 //  - cNT_RECORD_CONFIRMED after every record whose echo equals it, the
 //    vector table's included; value: the records confirmed so far in this
 //    session (1, 2, ...), so the last one is the exact count;
 //  - cNT_VERSION_AFTER right after the cNT_CLASS of the identify that
 //    follows the logger's restart; value: the version word it reports.
-inline constexpr std::uint32_t cNT_RECORD_CONFIRMED = 41;
-inline constexpr std::uint32_t cNT_VERSION_AFTER = 42; // major << 8 | minor
+#define TARVEK2_NOTIFY_KINDS(KIND)                                                                 \
+    KIND(cNT_DONE, 0)                                                                              \
+    KIND(cNT_PROGRESS, 1)                                                                          \
+    KIND(cNT_ABORT, 10)                                                                            \
+    KIND(cNT_PROG_ERROR_LINE, 11)                                                                  \
+    KIND(cNT_CONV_ERROR_LINE, 12)                                                                  \
+    KIND(cNT_REPEAT_COMM, 13)                                                                      \
+    KIND(cNT_CLASS, 20)                                                                            \
+    KIND(cNT_VERSION, 21)                                                                          \
+    KIND(cNT_PLATFORM, 22)                                                                         \
+    KIND(cNT_PRINT, 23)                                                                            \
+    KIND(cNT_INFO, 24)                                                                             \
+    KIND(cNT_UPDATE_CLASS, 25)                                                                     \
+    KIND(cNT_UPDATE_IMAGE, 26)                                                                     \
+    KIND(cNT_CHECK_IMAGE, 27)                                                                      \
+    KIND(cNT_UPDATE_INFO, 28)                                                                      \
+    KIND(cNT_VECTOR_TABLE, 40)                                                                     \
+    KIND(cNT_RECORD_CONFIRMED, 41)                                                                 \
+    KIND(cNT_VERSION_AFTER, 42)
+
+#define TARVEK2_NOTIFY_KIND_CONSTANT(name, value) inline constexpr std::uint32_t name = value;
+TARVEK2_NOTIFY_KINDS(TARVEK2_NOTIFY_KIND_CONSTANT)
+#undef TARVEK2_NOTIFY_KIND_CONSTANT
+
+// "cNT_PROGRESS" and so on; "unknown" for a kind that has no name.
+inline constexpr const char* notifyKindName(std::uint32_t kind) {
+#define TARVEK2_NOTIFY_KIND_NAME(name, value)                                                      \
+    if (kind == value) return #name;
+    TARVEK2_NOTIFY_KINDS(TARVEK2_NOTIFY_KIND_NAME)
+#undef TARVEK2_NOTIFY_KIND_NAME
+    return "unknown";
+}
 
 // The values of cNT_VECTOR_TABLE: the vector table's record is held back
 // when it is met, goes out after every other record, and its echo confirms

@@ -4,23 +4,12 @@
 #pragma once
 
 #include "images/uFWCatalog.h"
+#include "images/uImageNames.h"
 #include "session/uNotify.h"
+#include "session/uTextOutputs.h"
 
 #include <ctime>
 #include <string>
-
-// Where a notification's text goes; all outputs carry the same text.  They
-// are done report, status bar, message window, except that the status bar
-// goes first where statusFirst says so; the message window, modal, is always
-// last.
-struct TTextOutputs {
-    bool report = false;      // R: one time-stamped line in the report
-    bool status = false;      // S: the status bar text (and its hint)
-    bool message = false;     // M: the modal message window over the main window
-    bool statusFirst = false; // S before R
-    bool any() const { return report || status || message; }
-    bool operator==(const TTextOutputs&) const = default;
-};
 
 struct TNotifyRendering {
     bool handled = false; // false: a kind that is ignored
@@ -42,11 +31,9 @@ std::string abortText(int reason, const std::string& portText);
 // "Start at serial port \"<port>\"".
 std::string startText(const std::string& portText);
 
-// An image as the report names it: "Tarvek2 V2.08, A10e WLAN UART, BL3.0".
+// An image as the report names it: "Tarvek2 V2.08, A10e WLAN UART, BL3.0",
+// "?" for a code without a name.
 std::string imageName(const TBl3FileHeader& header);
-
-// An image's firmware version: "V2.08".
-std::string imageVersion(const TBl3FileHeader& header);
 
 // A report line: "hh-nn-ss -> text".
 std::string reportLine(const std::tm& localTime, const std::string& text);

@@ -1,7 +1,7 @@
 #include "session/uTarvekCommThread.h"
 
+#include "images/uImageFaultReason.h"
 #include "session/uExceptions1V0.h"
-#include "session/uImageFaultReason.h"
 
 std::unique_ptr<TCommThread> CommThreadClass(TSessionContext context) {
     return std::make_unique<TTarvekCommThread>(std::move(context));

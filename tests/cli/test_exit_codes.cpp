@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct ExitCase {
@@ -66,6 +68,22 @@ TEST(RecordStatus, ASuccessIsNoLongerZeroAFailureStays) {
 TEST(RecordStatus, IsNoSessionReason) {
     for (int reason = 0; reason < 128; ++reason) {
         EXPECT_NE(exitCodeFor({cNT_ABORT, reason}, false), cExitRecordIncomplete) << reason;
+    }
+}
+
+// The help lists the statuses as they stand: each once and in rising order,
+// the session's reasons among the program's own statuses.
+TEST(ExitCodeList, EachStatusOnceInRisingOrder) {
+    ASSERT_FALSE(cExitCodes.empty());
+    for (std::size_t i = 1; i < cExitCodes.size(); ++i)
+        EXPECT_LT(cExitCodes[i - 1].code, cExitCodes[i].code) << cExitCodes[i].code;
+    // Every reason an abort ends the run with is a listed status.
+    for (int reason = 0; reason < 128; ++reason) {
+        const int code = exitCodeFor({cNT_ABORT, reason}, false);
+        if (code != reason) continue;
+        const bool listed = std::any_of(cExitCodes.begin(), cExitCodes.end(),
+                                        [&](const TExitCodeMeaning& c) { return c.code == code; });
+        EXPECT_TRUE(listed) << reason;
     }
 }
 

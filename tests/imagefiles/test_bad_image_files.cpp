@@ -9,12 +9,12 @@
 #include "bad_images.h"
 #include "fake_clock.h"
 #include "images/uImageCheck.h"
+#include "images/uImageFaultReason.h"
 #include "images/uImageFaultText.h"
 #include "images/uImageFile.h"
 #include "notify_recorder.h"
 #include "scripted_logger.h"
 #include "session/uExceptions1V0.h"
-#include "session/uImageFaultReason.h"
 #include "session/uTarvekCommThread.h"
 #include "temp_folder.h"
 

@@ -2,6 +2,7 @@
 // character devices (the null and zero devices stand in for serial ports),
 // followed as they come and go.
 #include "serial/uPortPattern.h"
+#include "serial/uRS232_posix.h"
 #include "serial/uPortWatcher.h"
 #include "temp_folder.h"
 #include "text_files.h"
@@ -40,8 +41,9 @@ TEST(PortPatternPosix, EachDeviceOnceUnderTheFirstNameFound) {
               (std::vector<std::string>{b + "/usb-a", b + "/usb-b", h + "/logger1"}));
     EXPECT_EQ(matching({h + "/logger[2-9]"}), std::vector<std::string>{h + "/logger2"});
     EXPECT_EQ(matching({dir.path().string() + "/nothing/*"}), std::vector<std::string>{});
-    // A name without "/" lies under /dev.
+    // A pattern that does not begin with "/" lies under /dev, as a port name does.
     EXPECT_EQ(portPatternPath("ttyUSB*"), "/dev/ttyUSB*");
+    EXPECT_EQ(portPatternPath("pts/*"), devicePath("pts/*"));
     EXPECT_EQ(matching({"nul?"}), std::vector<std::string>{"/dev/null"});
 
     // The same name made anew stands for another instance.

@@ -287,6 +287,7 @@ TEST(PosixPortName, NameWithoutLeadingSlashLiesUnderDev) {
     EXPECT_EQ(devicePath("pts/3"), "/dev/pts/3");
     EXPECT_EQ(devicePath("/dev/ttyACM0"), "/dev/ttyACM0");
     EXPECT_EQ(devicePath("/tmp/x"), "/tmp/x");
+    EXPECT_EQ(devicePath(""), ""); // names no device file, and reads nothing past the name
 
     TPtyPair pty;
     TPortHandle port = openPort(pty.slaveName(), cBaud);

@@ -1,7 +1,7 @@
 #include "cli/commands/imageFileCheck.h"
 
+#include "images/uImageFaultReason.h"
 #include "images/uImageFaultText.h"
-#include "session/uImageFaultReason.h"
 
 int imageFileExitStatus(const TLoadedImage& file) {
     if (!file.image) return 1;

@@ -51,49 +51,6 @@ const char* placeWord(TLoggerPlace place) {
 
 } // namespace
 
-const char* notifyKindName(std::uint32_t kind) {
-    switch (kind) {
-    case cNT_DONE:
-        return "cNT_DONE";
-    case cNT_PROGRESS:
-        return "cNT_PROGRESS";
-    case cNT_ABORT:
-        return "cNT_ABORT";
-    case cNT_PROG_ERROR_LINE:
-        return "cNT_PROG_ERROR_LINE";
-    case cNT_CONV_ERROR_LINE:
-        return "cNT_CONV_ERROR_LINE";
-    case cNT_REPEAT_COMM:
-        return "cNT_REPEAT_COMM";
-    case cNT_CLASS:
-        return "cNT_CLASS";
-    case cNT_VERSION:
-        return "cNT_VERSION";
-    case cNT_PLATFORM:
-        return "cNT_PLATFORM";
-    case cNT_PRINT:
-        return "cNT_PRINT";
-    case cNT_INFO:
-        return "cNT_INFO";
-    case cNT_UPDATE_CLASS:
-        return "cNT_UPDATE_CLASS";
-    case cNT_UPDATE_IMAGE:
-        return "cNT_UPDATE_IMAGE";
-    case cNT_CHECK_IMAGE:
-        return "cNT_CHECK_IMAGE";
-    case cNT_UPDATE_INFO:
-        return "cNT_UPDATE_INFO";
-    case cNT_VECTOR_TABLE:
-        return "cNT_VECTOR_TABLE";
-    case cNT_RECORD_CONFIRMED:
-        return "cNT_RECORD_CONFIRMED";
-    case cNT_VERSION_AFTER:
-        return "cNT_VERSION_AFTER";
-    default:
-        return "unknown";
-    }
-}
-
 std::string isoTimeNow() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);

@@ -52,9 +52,6 @@ std::string refusedRunJson(int exitCode, const std::string& text);
 // none): "exit" and "reason" 10.
 std::string noPortResultJson(const std::string& why);
 
-// "cNT_PROGRESS" and so on; "unknown" for a kind that has no name.
-const char* notifyKindName(std::uint32_t kind);
-
 // The local time now as ISO 8601 with milliseconds and the offset from UTC,
 // such as 2024-05-02T14:05:09.123+02:00.
 std::string isoTimeNow();

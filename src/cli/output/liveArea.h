@@ -23,6 +23,21 @@
 // How often the live lines are drawn at most, unless something ended.
 inline constexpr std::int64_t cRedrawEveryMs = 200;
 
+// The pace of the live lines' redraws: a draw is due at the first call, when
+// forced, or once cRedrawEveryMs have passed since the last draw.
+class TRedrawPace {
+  public:
+    // True when a draw is due at nowMs; the draw is then taken as done.
+    bool due(std::int64_t nowMs, bool force) {
+        if (!force && FLastDraw >= 0 && nowMs - FLastDraw < cRedrawEveryMs) return false;
+        FLastDraw = nowMs;
+        return true;
+    }
+
+  private:
+    std::int64_t FLastDraw = -1;
+};
+
 // Where the live lines learn the terminal's size: asked at every draw.
 using TTermSizeSource = std::function<TTermSize()>;
 

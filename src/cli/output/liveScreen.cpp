@@ -152,8 +152,7 @@ void TLiveScreen::printAbove(const std::vector<std::string>& lines) {
 
 void TLiveScreen::redraw(bool force) {
     const std::int64_t now = FClock.nowMs();
-    if (!force && FLastDraw >= 0 && now - FLastDraw < cRedrawEveryMs) return;
-    FLastDraw = now;
+    if (!FPace.due(now, force)) return;
     const std::size_t maxLength = FArea.maxLength();
     const TPortLineLayout columns = layout(maxLength);
     std::vector<std::string> lines;

@@ -75,5 +75,5 @@ class TLiveScreen final : public IRunScreen {
     std::ostream& FErr;
     std::int64_t FStartMs;
     std::vector<std::unique_ptr<TPortLine>> FLines;
-    std::int64_t FLastDraw = -1;
+    TRedrawPace FPace;
 };

@@ -34,8 +34,7 @@ void TProgressBar::update(int percent, std::int64_t remainingMs, std::int64_t es
 
 void TProgressBar::redraw(bool force) {
     const std::int64_t now = FClock.nowMs();
-    if (!force && FLastDraw >= 0 && now - FLastDraw < cRedrawEveryMs) return;
-    FLastDraw = now;
+    if (!FPace.due(now, force)) return;
     const std::string text =
         progressBarText(FPercent, now - FStart, remainingMsAt(FRemainingMs, FEstimatedAtMs, now),
                         FArea.maxLength());

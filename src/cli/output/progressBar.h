@@ -40,7 +40,7 @@ class TProgressBar {
     int FPercent = 0;
     std::int64_t FRemainingMs = -1;
     std::int64_t FEstimatedAtMs = 0;
-    std::int64_t FLastDraw = -1;
+    TRedrawPace FPace;
     std::string FText; // on the screen now; empty: none
 };
 

@@ -78,7 +78,7 @@ TResultsRow resultsRow(const TPortResult& result, const std::string& isoTime) {
     // Met in its bootloader, the logger told the bootloader's version first,
     // not its firmware's.
     row.classBefore = classOf(logger.loggerClass(), logger.print);
-    if (logger.firstClass != 0xFFFF && logger.firstClass != cBootloaderClass)
+    if (logger.firstClass != cCodeNotTold && logger.firstClass != cBootloaderClass)
         row.versionBefore = versionText(logger.firstVersion);
     // What the restarted logger answered, where it did.
     if (o.fate.restartAnswered()) {
