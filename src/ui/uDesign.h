@@ -4,6 +4,7 @@
 #pragma once
 
 #include "desktop/uDesignUnits.h"
+#include "desktop/uDesktopTexts.h"
 
 #include <QRect>
 #include <QSize>
@@ -27,6 +28,7 @@ inline TRect tRect(const QRect& r) {
 inline TSize tSize(const QSize& s) {
     return TSize{s.width(), s.height()};
 }
-inline QString qText(const char* text) {
-    return QString::fromUtf8(text);
+// A text of the windows' table.
+inline QString qText(TTextId id) {
+    return QString::fromUtf8(desktopText(id));
 }

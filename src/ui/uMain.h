@@ -7,6 +7,7 @@
 
 #include "controller/uUpdateController.h"
 #include "serial/uPortWatcher.h"
+#include "ui/uControls.h"
 #include "ui/uNotifyEvent.h"
 #include "ui/uPortBox.h"
 
@@ -17,12 +18,9 @@
 #include <functional>
 #include <memory>
 
-class QAction;
 class QCheckBox;
 class QLabel;
-class QMenu;
 class QProgressBar;
-class QPushButton;
 class QSocketNotifier;
 class TfrmInfo;
 class TfrmMessage;
@@ -87,7 +85,6 @@ class TfrmMain final : public QMainWindow, public IUpdateFrontEnd {
   private:
     void FormCreate();
     void createControls();
-    void createMenu();
     void dockReport();
     void fitReport();
     void setBusyCursor(bool busy);
@@ -95,7 +92,7 @@ class TfrmMain final : public QMainWindow, public IUpdateFrontEnd {
     void lookAtPorts();
     std::string portText() const;
 
-    void btnProgClick();
+    void command(TControlId id);
     void btnFileClick();
     void menInfoFirmwareClick();
     void menInfoFileClick();
@@ -118,20 +115,15 @@ class TfrmMain final : public QMainWindow, public IUpdateFrontEnd {
     QSocketNotifier* FPortNotifier = nullptr;
     QTimer FPortRescan;
 
+    // The controls and the menu, made from the window's description
+    // (desktop/uMainWindowDesign.h); the ones the window reads or writes
+    // besides showing and enabling them are named here too.
+    TQtControls FControls;
     QWidget* panel = nullptr;
-    QLabel* Label1 = nullptr;
     TPortComboBox* cbxPort = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* btnProg = nullptr;
-    QPushButton* btnFile = nullptr;
-    QPushButton* btnClose = nullptr;
-    QPushButton* btnCancel = nullptr;
     QCheckBox* chkReadInfoOnly = nullptr;
     QLabel* StatusBar1 = nullptr;
-    QMenu* menInfo = nullptr;
-    QAction* menInfoFirmware = nullptr;
-    QAction* menInfoFile = nullptr;
-    QAction* menFileExit = nullptr;
 
     TfrmInfo* frmInfo = nullptr;
     TfrmProtocol* frmProtocol = nullptr;

@@ -21,24 +21,23 @@ struct TImagesOptions {
 
 void printTable(const std::vector<TOverviewRow>& rows) {
     std::array<std::size_t, 6> width{};
-    auto cells = [](const TOverviewRow& r) {
-        return std::array<const std::string*, 6>{&r.firmware, &r.version, &r.platform,
-                                                 &r.print,    &r.date,    &r.bl};
-    };
     for (int c = 0; c < 6; ++c)
         width[c] = std::string(cOverviewColumns[c]).size();
-    for (const auto& r : rows)
+    for (const auto& r : rows) {
+        const auto cells = overviewCells(r);
         for (int c = 0; c < 6; ++c)
-            width[c] = std::max(width[c], cells(r)[c]->size());
+            width[c] = std::max(width[c], cells[c].size());
+    }
 
     std::string header;
     for (int c = 0; c < 6; ++c)
         header += fmt::format("{:<{}}", cOverviewColumns[c], c < 5 ? width[c] + 2 : 0);
     fmt::print("{}\n", header);
     for (const auto& r : rows) {
+        const auto cells = overviewCells(r);
         std::string line;
         for (int c = 0; c < 6; ++c)
-            line += fmt::format("{:<{}}", *cells(r)[c], c < 5 ? width[c] + 2 : 0);
+            line += fmt::format("{:<{}}", cells[c], c < 5 ? width[c] + 2 : 0);
         fmt::print("{}\n", line);
     }
 }
