@@ -8,6 +8,7 @@
 
 #include "controller/uUpdateController.h"
 #include "serial/uPortWatcher.h"
+#include "win32ui/uControls.h"
 #include "win32ui/uPostSink.h"
 #include "win32ui/uWin.h"
 
@@ -49,8 +50,6 @@ class TfrmMain final : public IUpdateFrontEnd {
     static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT onMessage(UINT m, WPARAM w, LPARAM l);
-    void createControls();
-    void createMenu();
     void applyDpi(int dpi);
     void layout();
     void fitWindow();
@@ -59,33 +58,25 @@ class TfrmMain final : public IUpdateFrontEnd {
     void showOverview();
     void setStatus(const std::string& text);
     void setProgress(int percent, std::int64_t remainingMs);
-    void renderMenu();
     std::string portText() const;
     bool readInfoOnly() const;
     void idle();
     void showReport();
     void lookAtPorts();
 
+    HWND statusBar() const { return FControls[cIdStatus]; }
+
     HWND FhWnd = nullptr;
     HWND FhPanel = nullptr;
-    HWND FhLine = nullptr;
-    HWND Label1 = nullptr;
-    HWND cbxPort = nullptr;
-    HWND ProgressBar1 = nullptr;
-    HWND btnProg = nullptr;
-    HWND btnFile = nullptr;
-    HWND btnClose = nullptr;
-    HWND btnCancel = nullptr;
-    HWND chkReadInfoOnly = nullptr;
-    HWND StatusBar1 = nullptr;
+    // The controls, made from the window's description
+    // (desktop/uMainWindowDesign.h), found by their ids.
+    TWinControls FControls;
     HMENU FMenuBar = nullptr;
     HMENU menInfo = nullptr;
     HFONT FFont = nullptr;
     int FDpi = 96;
 
     TControllerState FState;
-    bool FRendered = false;
-    bool FMenuFileShown = true;
     bool FIdleDone = false;
     bool FClosing = false;
     bool FShutdownBlocked = false;

@@ -2,7 +2,8 @@
 // cannot read under Wine (the menu) and the small parts the windows are
 // built from.  The end-to-end behaviour is ui_driver's (test_windows_gui.sh).
 #include "controller/uTimeLeft.h"
-#include "win32ui/uControlIds.h"
+#include "desktop/uControlIds.h"
+#include "win32ui/uClassNames.h"
 #include "win32ui/uDesign.h"
 #include "win32ui/uMain.h"
 #include "win32ui/uMessage.h"

@@ -29,7 +29,8 @@
 // failed checks (0: all passed).
 #include "ui_driver.h"
 
-#include "win32ui/uControlIds.h"
+#include "desktop/uControlIds.h"
+#include "win32ui/uClassNames.h"
 
 #include <dbt.h>
 
