@@ -3,70 +3,53 @@
 #include "controller/uUpdateController.h"
 #include "images/uOverview.h"
 
-const char* desktopText(TTextId id) {
-    switch (id) {
-    case TTextId::none:
-        return "";
-    case TTextId::appTitle:
-        return cAppTitle; // the controller's: it puts the percent in its place
-    case TTextId::menuInfo:
-        return cMenuInfoCaption;
-    case TTextId::menuFirmware:
-        return "Firmware";
-    case TTextId::menuFileVersion:
-        return "File version";
-    case TTextId::about:
-        return "About";
-    case TTextId::menuExit:
-        return "Exit";
-    case TTextId::portLabel:
-        return "Comport:";
-    case TTextId::progress:
-        return "Progress";
-    case TTextId::update:
-        return "Update";
-    case TTextId::file:
-        return "File";
-    case TTextId::close:
-        return "Close";
-    case TTextId::cancel:
-        return "Cancel";
-    case TTextId::readInfoOnly:
-        return "Read info only";
-    case TTextId::ok:
-        return "OK";
-    case TTextId::yes:
-        return "Yes";
-    case TTextId::no:
-        return "No";
-    case TTextId::reportCaption:
-        return "Report";
-    case TTextId::messageCaption:
-        return "Information";
-    case TTextId::overviewCaption:
-        return "Overview";
-    case TTextId::confirmCaption:
-        return "Confirm";
+namespace {
+
+struct TTextRow {
+    TTextId id;
+    const char* text;
+};
+
+const TTextRow cTexts[] = {
+    {TTextId::none, ""},
+    {TTextId::appTitle, cAppTitle}, // the controller's: it puts the percent in its place
+    {TTextId::menuInfo, cMenuInfoCaption},
+    {TTextId::menuFirmware, "Firmware"},
+    {TTextId::menuFileVersion, "File version"},
+    {TTextId::about, "About"},
+    {TTextId::menuExit, "Exit"},
+    {TTextId::portLabel, "Comport:"},
+    {TTextId::progress, "Progress"},
+    {TTextId::update, "Update"},
+    {TTextId::file, "File"},
+    {TTextId::close, "Close"},
+    {TTextId::cancel, "Cancel"},
+    {TTextId::readInfoOnly, "Read info only"},
+    {TTextId::ok, "OK"},
+    {TTextId::yes, "Yes"},
+    {TTextId::no, "No"},
+    {TTextId::reportCaption, "Report"},
+    {TTextId::messageCaption, "Information"},
+    {TTextId::overviewCaption, "Overview"},
+    {TTextId::confirmCaption, "Confirm"},
     // The overview's headers are the image overview's own (tarvek2-cli
     // prints the same table).
-    case TTextId::columnFirmware:
-        return cOverviewColumns[0];
-    case TTextId::columnVersion:
-        return cOverviewColumns[1];
-    case TTextId::columnPlatform:
-        return cOverviewColumns[2];
-    case TTextId::columnPrint:
-        return cOverviewColumns[3];
-    case TTextId::columnDate:
-        return cOverviewColumns[4];
-    case TTextId::columnBl:
-        return cOverviewColumns[5];
-    case TTextId::qtVersion:
-        return "Qt ";
-    case TTextId::shutdownReason:
-        return "A firmware update is being written to the Tarvek2 logger. Wait until it has "
-               "finished, or press \"Cancel\" first.";
-    }
+    {TTextId::columnFirmware, cOverviewColumns[0]},
+    {TTextId::columnVersion, cOverviewColumns[1]},
+    {TTextId::columnPlatform, cOverviewColumns[2]},
+    {TTextId::columnPrint, cOverviewColumns[3]},
+    {TTextId::columnDate, cOverviewColumns[4]},
+    {TTextId::columnBl, cOverviewColumns[5]},
+    {TTextId::qtVersion, "Qt "},
+    {TTextId::shutdownReason, "A firmware update is being written to the Tarvek2 logger. Wait "
+                              "until it has finished, or press \"Cancel\" first."},
+};
+
+} // namespace
+
+const char* desktopText(TTextId id) {
+    for (const TTextRow& row : cTexts)
+        if (row.id == id) return row.text;
     return "";
 }
 

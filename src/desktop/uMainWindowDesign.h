@@ -40,6 +40,7 @@ inline constexpr TControl cMainControls[] = {
      .place = {50, 107, cCloseWidth, 41},
      .placeWithFile = {50, 107, cCloseWidth / 2, 41},
      .enabled = TCondition::updateEnabled,
+     .command = TCommand::update,
      .isDefault = true},
     {.id = cIdFile,
      .kind = TControlKind::button,
@@ -47,20 +48,23 @@ inline constexpr TControl cMainControls[] = {
      .name = "btnFile",
      .placeWithFile = {50 + cCloseWidth / 2 + cFileGap, 107, cCloseWidth / 2, 41},
      .shown = TCondition::fileShown,
-     .enabled = TCondition::fileEnabled},
+     .enabled = TCondition::fileEnabled,
+     .command = TCommand::file},
     {.id = cIdClose,
      .kind = TControlKind::button,
      .text = TTextId::close,
      .name = "btnClose",
      .place = {250, 107, cCloseWidth, 41},
-     .shown = TCondition::closeShown},
+     .shown = TCondition::closeShown,
+     .command = TCommand::close},
     {.id = cIdCancel,
      .kind = TControlKind::button,
      .text = TTextId::cancel,
      .name = "btnCancel",
      .place = {250, 107, cCloseWidth, 41},
      .shown = TCondition::cancelShown,
-     .enabled = TCondition::cancelEnabled},
+     .enabled = TCondition::cancelEnabled,
+     .command = TCommand::cancel},
     {.id = cIdReadInfoOnly,
      .kind = TControlKind::checkBox,
      .text = TTextId::readInfoOnly,
@@ -72,12 +76,12 @@ inline constexpr TControl cMainControls[] = {
 
 // The menu bar's one menu; "Exit" and the close box close the window.
 inline constexpr TMenuEntry cMainMenu[] = {
-    {cIdMenuFirmware, TTextId::menuFirmware, "menInfoFirmware"},
-    {cIdMenuFileVersion, TTextId::menuFileVersion, "menInfoFile", TCondition::fileShown,
-     TCondition::fileEnabled},
+    {cIdMenuFirmware, TTextId::menuFirmware, "menInfoFirmware", TCommand::firmware},
+    {cIdMenuFileVersion, TTextId::menuFileVersion, "menInfoFile", TCommand::fileVersion,
+     TCondition::fileShown, TCondition::fileEnabled},
     {}, // a separator
-    {cIdMenuAbout, TTextId::about, "menInfoAbout"},
-    {cIdMenuExit, TTextId::menuExit, "menFileExit"},
+    {cIdMenuAbout, TTextId::about, "menInfoAbout", TCommand::about},
+    {cIdMenuExit, TTextId::menuExit, "menFileExit", TCommand::close},
 };
 
 inline constexpr TWindowDescription cMainWindow{

@@ -45,6 +45,18 @@ enum class TDock {
     bottom // along the window's bottom edge, below the panel (the status bar)
 };
 
+// What a button or menu entry does (desktop/uCommands.h).
+enum class TCommand {
+    none,
+    update,      // start a session on the port box's port
+    file,        // choose an image file and start a session with it
+    cancel,      // cancel the running session
+    close,       // close the window (asked while busy)
+    firmware,    // show the overview
+    fileVersion, // choose an image file and show its header in the overview
+    about,       // show "About"
+};
+
 // The thin line's height, in the toolkit's pixels.
 inline constexpr int cLinePixels = 2;
 
@@ -66,10 +78,11 @@ struct TControl {
     TDock dock = TDock::none;
     TCondition shown = TCondition::always;
     TCondition enabled = TCondition::always;
-    bool isDefault = false; // Enter presses it while it is enabled (and holds the focus
-                            // when a dialog opens)
-    bool wraps = false;     // a text box that wraps its lines and has no scroll bars
-                            // (else: no wrap, both scroll bars)
+    TCommand command = TCommand::none; // what pressing it does
+    bool isDefault = false;            // Enter presses it while it is enabled (and holds the focus
+                                       // when a dialog opens)
+    bool wraps = false;                // a text box that wraps its lines and has no scroll bars
+                                       // (else: no wrap, both scroll bars)
 };
 
 // An entry of the menu; one without an id is a separator.
@@ -77,6 +90,7 @@ struct TMenuEntry {
     TControlId id = cIdNone;
     TTextId text = TTextId::none;
     const char* name = "";
+    TCommand command = TCommand::none;
     TCondition shown = TCondition::always;
     TCondition enabled = TCondition::always;
 };

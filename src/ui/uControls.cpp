@@ -5,6 +5,7 @@
 #include "ui/uPortBox.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -128,6 +129,13 @@ void TQtControls::create(const TWindowDescription& w, QWidget* parent, QMainWind
         label->setBuddy(widget(c.alignedWith));
         widget(c.alignedWith)->setAccessibleName(label->text());
     }
+}
+
+void TQtControls::createDialog(const TWindowDescription& w, QDialog& dialog) {
+    describeWindow(dialog, w);
+    dialog.setModal(true);
+    create(w, &dialog);
+    QObject::connect(get<QPushButton>(cIdOk), &QPushButton::clicked, &dialog, &QDialog::accept);
 }
 
 void TQtControls::createMenu(const TWindowDescription& w, QMenuBar* menuBar) {

@@ -13,6 +13,7 @@
 #include <map>
 
 class QAction;
+class QDialog;
 class QMainWindow;
 class QMenuBar;
 class QWidget;
@@ -31,6 +32,9 @@ class TQtControls {
     // dialog itself); the status bar goes into mainWindow's status bar.
     void create(const TWindowDescription& window, QWidget* parent,
                 QMainWindow* mainWindow = nullptr);
+    // Gives a modal dialog its description and makes its controls; its "OK"
+    // accepts it.
+    void createDialog(const TWindowDescription& window, QDialog& dialog);
     // Makes the menu into menuBar.
     void createMenu(const TWindowDescription& window, QMenuBar* menuBar);
 

@@ -13,12 +13,9 @@
 
 TfrmInfo::TfrmInfo(QWidget* mainWindow, const TFWCatalog& catalog)
     : QDialog(mainWindow), FCatalog(catalog) {
-    describeWindow(*this, cOverviewWindow);
-    setModal(true);
-    FControls.create(cOverviewWindow, this);
+    FControls.createDialog(cOverviewWindow, *this);
     ListView1 = FControls.get<QTreeWidget>(cIdList);
     Button1 = FControls.get<QPushButton>(cIdOk);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     const TSize& client = cOverviewWindow.client;
     setClientSize(*this, cOverviewWindow.frame, QSize(client.width, client.height));
 }

@@ -1,5 +1,6 @@
 #include "ui/uMain.h"
 
+#include "desktop/uCommands.h"
 #include "desktop/uMainWindowDesign.h"
 #include "desktop/uReportDesign.h"
 #include "desktop/uWindowPlace.h"
@@ -250,49 +251,30 @@ void TfrmMain::enterPressed() {
 }
 
 void TfrmMain::command(TControlId id) {
-    switch (id) {
-    case cIdUpdate:
-        FController->updateClicked(portText(), chkReadInfoOnly->isChecked());
-        break;
-    case cIdFile:
-        btnFileClick();
-        break;
-    case cIdCancel:
-        FController->cancelClicked();
-        break;
-    case cIdClose:
-    case cIdMenuExit:
-        close();
-        break;
-    case cIdMenuFirmware:
-        menInfoFirmwareClick();
-        break;
-    case cIdMenuFileVersion:
-        menInfoFileClick();
-        break;
-    case cIdMenuAbout:
-        showAbout(this);
-        break;
-    default:
-        break;
-    }
+    runCommand(id, mainView(FController->state()), *FController, *this);
 }
 
-void TfrmMain::btnFileClick() {
-    if (isBusy()) return;
-    const QString fileName = chooseFile();
-    if (fileName.isEmpty()) return;
-    FController->fileClicked(QFile::encodeName(fileName).toStdString(), portText(),
-                             chkReadInfoOnly->isChecked());
+std::string TfrmMain::controlText(TControlId id) const {
+    if (id == cIdPort) return portText();
+    return FControls.widget(id)->property("text").toString().toStdString();
 }
 
-void TfrmMain::menInfoFirmwareClick() {
+bool TfrmMain::isChecked(TControlId id) const {
+    return FControls.get<QAbstractButton>(id)->isChecked();
+}
+
+std::string TfrmMain::chooseImageFile() {
+    return QFile::encodeName(chooseFile()).toStdString();
+}
+
+void TfrmMain::closeWindow() {
+    close();
+}
+
+void TfrmMain::showOverview() {
     if (frmInfo) frmInfo->Execute(tRect(frameGeometry()));
 }
 
-void TfrmMain::menInfoFileClick() {
-    if (isBusy()) return;
-    const QString fileName = chooseFile();
-    if (FController->fileVersionChosen(QFile::encodeName(fileName).toStdString()))
-        menInfoFirmwareClick();
+void TfrmMain::showAbout() {
+    ::showAbout(this);
 }

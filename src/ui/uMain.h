@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controller/uUpdateController.h"
+#include "desktop/uCommands.h"
 #include "serial/uPortWatcher.h"
 #include "ui/uControls.h"
 #include "ui/uNotifyEvent.h"
@@ -37,7 +38,7 @@ struct TMainSetup {
     IClock* clock = nullptr;            // the system clock
 };
 
-class TfrmMain final : public QMainWindow, public IUpdateFrontEnd {
+class TfrmMain final : public QMainWindow, public IUpdateFrontEnd, private IWindowActions {
     Q_OBJECT
   public:
     explicit TfrmMain(TMainSetup setup);
@@ -93,9 +94,13 @@ class TfrmMain final : public QMainWindow, public IUpdateFrontEnd {
     std::string portText() const;
 
     void command(TControlId id);
-    void btnFileClick();
-    void menInfoFirmwareClick();
-    void menInfoFileClick();
+    // What the window does for a command (desktop/uCommands.h).
+    std::string controlText(TControlId id) const override;
+    bool isChecked(TControlId id) const override;
+    std::string chooseImageFile() override;
+    void closeWindow() override;
+    void showOverview() override;
+    void showAbout() override;
     void ApplicationEvents1Idle();
     void enterPressed();
 

@@ -15,12 +15,9 @@
 #include <cmath>
 
 TfrmMessage::TfrmMessage(QWidget* mainWindow) : QDialog(mainWindow) {
-    describeWindow(*this, cMessageWindow);
-    setModal(true);
-    FControls.create(cMessageWindow, this);
+    FControls.createDialog(cMessageWindow, *this);
     Memo1 = FControls.get<QPlainTextEdit>(cIdMemo);
     Button1 = FControls.get<QPushButton>(cIdOk);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
     // Only showMsg sets its size, from the main window and the text.
     place(QRect(0, 0,

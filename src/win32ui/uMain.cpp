@@ -1,6 +1,7 @@
 #include "win32ui/uMain.h"
 
 #include "controller/uTimeLeft.h"
+#include "desktop/uCommands.h"
 #include "desktop/uMainWindowDesign.h"
 #include "desktop/uReportDesign.h"
 #include "desktop/uWindowPlace.h"
@@ -156,6 +157,7 @@ void TfrmMain::render(const TControllerState& state) {
     TControllerState shown = state;
     shown.closing = state.closing || (FCloseAsked && !state.busy);
     const TMainView v = mainView(shown);
+    FView = v;
     SetWindowTextW(FhWnd, wide(state.title).c_str());
     setStatus(state.status);
     setProgress(state.progress,
@@ -232,53 +234,32 @@ void TfrmMain::closeNow() {
 
 // --- User actions ------------------------------------------------------------
 
-std::string TfrmMain::portText() const {
-    return narrow(windowText(FControls[cIdPort]));
+void TfrmMain::command(int id) {
+    runCommand(static_cast<TControlId>(id), FView, *FController, *this);
 }
 
-bool TfrmMain::readInfoOnly() const {
-    return FState.readInfoOnlyShown &&
-           SendMessageW(FControls[cIdReadInfoOnly], BM_GETCHECK, 0, 0) == BST_CHECKED;
+std::string TfrmMain::controlText(TControlId id) const {
+    return narrow(windowText(FControls[id]));
+}
+
+bool TfrmMain::isChecked(TControlId id) const {
+    return SendMessageW(FControls[id], BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string TfrmMain::chooseImageFile() {
+    return ::chooseImageFile(FhWnd);
+}
+
+void TfrmMain::closeWindow() {
+    PostMessageW(FhWnd, WM_CLOSE, 0, 0);
 }
 
 void TfrmMain::showOverview() {
     frmInfo->Execute(outerRectOf(FhWnd));
 }
 
-void TfrmMain::command(int id) {
-    switch (id) {
-    case cIdUpdate:
-        if (IsWindowEnabled(FControls[cIdUpdate]))
-            FController->updateClicked(portText(), readInfoOnly());
-        break;
-    case cIdFile:
-        if (FState.fileShown && FState.fileEnabled) {
-            const std::string name = chooseImageFile(FhWnd);
-            if (!name.empty()) FController->fileClicked(name, portText(), readInfoOnly());
-        }
-        break;
-    case cIdCancel:
-        FController->cancelClicked();
-        break;
-    case cIdClose:
-    case cIdMenuExit:
-        PostMessageW(FhWnd, WM_CLOSE, 0, 0);
-        break;
-    case cIdMenuFirmware:
-        showOverview();
-        break;
-    case cIdMenuAbout:
-        showAbout(FhWnd);
-        break;
-    case cIdMenuFileVersion:
-        if (FState.fileShown && FState.fileEnabled) {
-            const std::string name = chooseImageFile(FhWnd);
-            if (!name.empty() && FController->fileVersionChosen(name)) showOverview();
-        }
-        break;
-    default:
-        break;
-    }
+void TfrmMain::showAbout() {
+    ::showAbout(FhWnd);
 }
 
 // --- Window procedures -------------------------------------------------------

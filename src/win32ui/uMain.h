@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controller/uUpdateController.h"
+#include "desktop/uCommands.h"
 #include "serial/uPortWatcher.h"
 #include "win32ui/uControls.h"
 #include "win32ui/uPostSink.h"
@@ -19,7 +20,7 @@ class TfrmInfo;
 class TfrmMessage;
 class TfrmProtocol;
 
-class TfrmMain final : public IUpdateFrontEnd {
+class TfrmMain final : public IUpdateFrontEnd, private IWindowActions {
   public:
     explicit TfrmMain(TProgramOptions options);
     ~TfrmMain() override;
@@ -55,11 +56,15 @@ class TfrmMain final : public IUpdateFrontEnd {
     void fitWindow();
     void centre();
     void command(int id);
-    void showOverview();
+    // What the window does for a command (desktop/uCommands.h).
+    std::string controlText(TControlId id) const override;
+    bool isChecked(TControlId id) const override;
+    std::string chooseImageFile() override;
+    void closeWindow() override;
+    void showOverview() override;
+    void showAbout() override;
     void setStatus(const std::string& text);
     void setProgress(int percent, std::int64_t remainingMs);
-    std::string portText() const;
-    bool readInfoOnly() const;
     void idle();
     void showReport();
     void lookAtPorts();
@@ -77,6 +82,7 @@ class TfrmMain final : public IUpdateFrontEnd {
     int FDpi = 96;
 
     TControllerState FState;
+    TMainView FView; // as rendered: the commands run only where it enables them
     bool FIdleDone = false;
     bool FClosing = false;
     bool FShutdownBlocked = false;
