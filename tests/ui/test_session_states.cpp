@@ -113,6 +113,18 @@ void verifyBusy(TfrmMain& w) {
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// What a session on port says (the session's own tables).
+QString cancelledText() {
+    return q(abortText(cEX_CANCELLED, ""));
+}
+QString repeatText() {
+    return q(renderNotification({cNT_REPEAT_COMM, 0}, TFWCatalog{}, "").text);
+}
+
 void click(TfrmMain& w, const char* name) {
     w.findChild<QPushButton*>(QString::fromLatin1(name))->click();
 }
@@ -397,15 +409,15 @@ void TestSessionStates::idleAndBusyStates() {
     verifyBusy(*w);
 
     click(*w, "btnCancel");
-    QTRY_COMPARE(shown.messages, QStringList{"Process cancelled!"});
+    QTRY_COMPARE(shown.messages, QStringList{cancelledText()});
     verifyIdle(*w);
     QCOMPARE(shown.beeps, 1);
     QCOMPARE(line.opens.load(), 1);
     QCOMPARE(line.closes.load(), 1);
     const QStringList report = reportTexts(*w);
-    QCOMPARE(report.first(), QStringLiteral("Start at serial port \"/dev/ttyUSB0\""));
-    QCOMPARE(report.last(), QStringLiteral("Process cancelled!"));
-    QCOMPARE(w->statusText(), QStringLiteral("Process cancelled!"));
+    QCOMPARE(report.first(), q(startText("/dev/ttyUSB0")));
+    QCOMPARE(report.last(), cancelledText());
+    QCOMPARE(w->statusText(), cancelledText());
 }
 
 void TestSessionStates::emptyPortList() {
@@ -426,7 +438,7 @@ void TestSessionStates::emptyPortList() {
     QTRY_COMPARE(shown.messages,
                  QStringList{"Aborted because serial port \"\" is not ready!\r\nNo serial port is "
                              "chosen. Pick the port of the logger's cable."});
-    QCOMPARE(reportTexts(*w).first(), QStringLiteral("Start at serial port \"\""));
+    QCOMPARE(reportTexts(*w).first(), q(startText("")));
 }
 
 void TestSessionStates::sessionGetsSettingsAndPort() {
@@ -455,24 +467,34 @@ void TestSessionStates::sessionGetsSettingsAndPort() {
     w->endSession();
 }
 
-void TestSessionStates::restartAfterWaitKeepsCancel() {
-    // Nothing answers: every session ends with a communication error and is
-    // repeated after the wait.  The fake clock lets the retries pass at once.
-    TSilentLine line;
-    TFakeClock clock;
+namespace {
+
+// Internal mode on a line where nothing answers: every session ends with a
+// communication error and is repeated after the wait.  The fake clock lets
+// the retries pass at once.
+std::unique_ptr<TfrmMain> silentWindow(TSilentLine& line, TFakeClock& clock, TShown& shown) {
     TMainSetup setup = internSetup();
     setup.opener = line.opener();
     setup.clock = &clock;
     auto w = makeMain(std::move(setup));
-    TShown shown;
     shown.attach(*w);
     w->show();
+    return w;
+}
+
+} // namespace
+
+void TestSessionStates::restartAfterWaitKeepsCancel() {
+    TSilentLine line;
+    TFakeClock clock;
+    TShown shown;
+    auto w = silentWindow(line, clock, shown);
 
     click(*w, "btnProg");
     QTRY_VERIFY(w->restartPending());
     QElapsedTimer wait;
     wait.start();
-    QCOMPARE(w->statusText(), QStringLiteral("Repeat update because communication error!"));
+    QCOMPARE(w->statusText(), repeatText());
     verifyBusy(*w); // busy through the wait; the window keeps responding
     QTRY_COMPARE_WITH_TIMEOUT(line.opens.load(), 2, 5000);
     QVERIFY(wait.elapsed() >= 1400);
@@ -482,29 +504,23 @@ void TestSessionStates::restartAfterWaitKeepsCancel() {
     // frame.
     QTRY_VERIFY(w->restartPending());
     click(*w, "btnCancel");
-    QTRY_COMPARE_WITH_TIMEOUT(shown.messages, QStringList{"Process cancelled!"}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.messages, QStringList{cancelledText()}, 5000);
     QCOMPARE(line.opens.load(), 3);
     verifyIdle(*w);
 
-    const QString start = QStringLiteral("Start at serial port \"/dev/ttyUSB0\"");
-    const QString repeat = QStringLiteral("Repeat update because communication error!");
+    const QString start = q(startText("/dev/ttyUSB0"));
+    const QString repeat = repeatText();
     QStringList withoutProgress;
     for (const QString& t : reportTexts(*w))
         if (!t.startsWith(QLatin1String("Progress"))) withoutProgress << t;
-    QCOMPARE(withoutProgress,
-             (QStringList{start, repeat, start, repeat, start, "Process cancelled!"}));
+    QCOMPARE(withoutProgress, (QStringList{start, repeat, start, repeat, start, cancelledText()}));
 }
 
 void TestSessionStates::closeDuringRestartWait() {
     TSilentLine line;
     TFakeClock clock;
-    TMainSetup setup = internSetup();
-    setup.opener = line.opener();
-    setup.clock = &clock;
-    auto w = makeMain(std::move(setup));
     TShown shown;
-    shown.attach(*w);
-    w->show();
+    auto w = silentWindow(line, clock, shown);
     click(*w, "btnProg");
     QTRY_VERIFY(w->restartPending());
     QVERIFY(w->close());
@@ -602,10 +618,7 @@ void TestSessionStates::fileStartsSessionWithTheImage() {
 void TestSessionStates::enterPressesUpdate() {
     int sessions = 0;
     TMainSetup setup;
-    setup.commThreadClass = [&sessions](TSessionContext) -> std::unique_ptr<TCommThread> {
-        ++sessions;
-        return nullptr;
-    };
+    setup.commThreadClass = countingSessions(sessions);
     auto w = makeMain(std::move(setup));
     TShown shown;
     shown.attach(*w);

@@ -954,13 +954,7 @@ int scenarioScreenshots(const std::wstring& exe, const std::string& outDir) {
     TApp app(exe, L"port:COM5 f:+");
     setInternMode(false);
     if (!app.ok()) return gFailures;
-    HWND report = nullptr;
-    waitUntil(
-        [&] {
-            report = app.reportWindow();
-            return report && IsWindowVisible(report);
-        },
-        10000);
+    HWND report = awaitReport(app);
     app.click(cIdUpdate);
     check(waitUntil([&] { return app.progress() >= 28; }, 300000, 50), "the update is under way");
     shoot(dir, "report-window.bmp", unite(rectOf(app.main), rectOf(report)));
