@@ -30,7 +30,8 @@ Qt::WindowFlags frameFlags(const TFrame& f) {
 
 void describeWindow(QWidget& window, const TWindowDescription& d) {
     window.setObjectName(QString::fromLatin1(d.name));
-    window.setWindowFlags(frameFlags(d.frame));
+    // A window made with its flags keeps them as made.
+    if (window.windowFlags() != frameFlags(d.frame)) window.setWindowFlags(frameFlags(d.frame));
     window.setWindowTitle(qText(d.caption));
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 TfrmInfo::TfrmInfo(QWidget* mainWindow, const TFWCatalog& catalog)
-    : QDialog(mainWindow), FCatalog(catalog) {
+    : QDialog(mainWindow, frameFlags(cOverviewWindow.frame)), FCatalog(catalog) {
     FControls.createDialog(cOverviewWindow, *this);
     ListView1 = FControls.get<QTreeWidget>(cIdList);
     Button1 = FControls.get<QPushButton>(cIdOk);

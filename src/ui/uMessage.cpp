@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-TfrmMessage::TfrmMessage(QWidget* mainWindow) : QDialog(mainWindow) {
+TfrmMessage::TfrmMessage(QWidget* mainWindow)
+    : QDialog(mainWindow, frameFlags(cMessageWindow.frame)) {
     FControls.createDialog(cMessageWindow, *this);
     Memo1 = FControls.get<QPlainTextEdit>(cIdMemo);
     Button1 = FControls.get<QPushButton>(cIdOk);

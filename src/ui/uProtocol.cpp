@@ -8,7 +8,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-TfrmProtocol::TfrmProtocol(QWidget* mainWindow) : QWidget(mainWindow) {
+TfrmProtocol::TfrmProtocol(QWidget* mainWindow)
+    : QWidget(mainWindow, frameFlags(cReportWindow.frame)) {
     describeWindow(*this, cReportWindow);
     FControls.create(cReportWindow, this);
     Memo1 = FControls.get<QPlainTextEdit>(cIdMemo);
