@@ -78,11 +78,14 @@ struct TControl {
     TDock dock = TDock::none;
     TCondition shown = TCondition::always;
     TCondition enabled = TCondition::always;
-    TCommand command = TCommand::none; // what pressing it does
-    bool isDefault = false;            // Enter presses it while it is enabled (and holds the focus
-                                       // when a dialog opens)
-    bool wraps = false;                // a text box that wraps its lines and has no scroll bars
-                                       // (else: no wrap, both scroll bars)
+    // What pressing it does.
+    TCommand command = TCommand::none;
+    // Enter presses it while it is enabled; it holds the focus when a dialog
+    // opens.
+    bool isDefault = false;
+    // A text box that wraps its lines and has no scroll bars (else: no wrap,
+    // both scroll bars).
+    bool wraps = false;
 };
 
 // An entry of the menu; one without an id is a separator.
@@ -112,7 +115,6 @@ enum class TPlacement {
     dockedUnderMain,   // its top edge on the main window's bottom edge, as wide
     overMainLowerPart, // inset from the main window's sides and bottom, as high as its text
     overMainCorner,    // at the main window's top-left corner, as high, as wide as its columns
-    toolkitBox,        // a message box of the toolkit, centred over the main window
 };
 
 // The units a window's numbers are in.
@@ -125,7 +127,7 @@ struct TWindowDescription {
     const char* name = ""; // the name the Qt program gives it
     TTextId caption = TTextId::none;
     TFrame frame{};
-    TPlacement placement = TPlacement::toolkitBox;
+    TPlacement placement = TPlacement::centredOnScreen;
     TUnits units = TUnits::pixels96;
     TSize client{};      // its design client size (the main window: its upper panel)
     int stripHeight = 0; // the strip along the bottom that holds its buttons

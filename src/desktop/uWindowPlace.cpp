@@ -30,8 +30,6 @@ TRect windowPlace(const TWindowDescription& w, const TPlaceInput& in) {
     case TPlacement::overMainCorner:
         r = {main.left, main.top, wantW + in.frame.width, main.height};
         break;
-    case TPlacement::toolkitBox:
-        break;
     }
     return r;
 }

@@ -15,5 +15,5 @@ struct TPlaceInput {
     TScale scale{};
 };
 
-// The window's outer rectangle on the screen (empty for a toolkit's box).
+// The window's outer rectangle on the screen.
 TRect windowPlace(const TWindowDescription& window, const TPlaceInput& in);

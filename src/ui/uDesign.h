@@ -16,9 +16,6 @@ inline constexpr TScale cQtScale{96};
 inline int du(int designUnits) {
     return cQtScale.du(designUnits);
 }
-inline QRect duRect(const TRect& r) {
-    return QRect(du(r.left), du(r.top), du(r.width), du(r.height));
-}
 inline QRect qRect(const TRect& r) {
     return QRect(r.left, r.top, r.width, r.height);
 }
