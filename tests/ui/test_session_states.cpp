@@ -471,26 +471,30 @@ namespace {
 
 // Internal mode on a line where nothing answers: every session ends with a
 // communication error and is repeated after the wait.  The fake clock lets
-// the retries pass at once.
-std::unique_ptr<TfrmMain> silentWindow(TSilentLine& line, TFakeClock& clock, TShown& shown) {
-    TMainSetup setup = internSetup();
-    setup.opener = line.opener();
-    setup.clock = &clock;
-    auto w = makeMain(std::move(setup));
-    shown.attach(*w);
-    w->show();
-    return w;
-}
+// the retries pass at once.  "Update" is pressed.
+struct TSilentLineWindow {
+    TSilentLine line;
+    TFakeClock clock;
+    TShown shown;
+    std::unique_ptr<TfrmMain> w;
+    TSilentLineWindow() {
+        TMainSetup setup = internSetup();
+        setup.opener = line.opener();
+        setup.clock = &clock;
+        w = makeMain(std::move(setup));
+        shown.attach(*w);
+        w->show();
+        click(*w, "btnProg");
+    }
+};
 
 } // namespace
 
 void TestSessionStates::restartAfterWaitKeepsCancel() {
-    TSilentLine line;
-    TFakeClock clock;
-    TShown shown;
-    auto w = silentWindow(line, clock, shown);
-
-    click(*w, "btnProg");
+    TSilentLineWindow silent;
+    TSilentLine& line = silent.line;
+    TShown& shown = silent.shown;
+    const auto& w = silent.w;
     QTRY_VERIFY(w->restartPending());
     QElapsedTimer wait;
     wait.start();
@@ -517,16 +521,12 @@ void TestSessionStates::restartAfterWaitKeepsCancel() {
 }
 
 void TestSessionStates::closeDuringRestartWait() {
-    TSilentLine line;
-    TFakeClock clock;
-    TShown shown;
-    auto w = silentWindow(line, clock, shown);
-    click(*w, "btnProg");
-    QTRY_VERIFY(w->restartPending());
-    QVERIFY(w->close());
-    QCOMPARE(shown.questions, QStringList{cAskCloseBusy});
+    TSilentLineWindow silent;
+    QTRY_VERIFY(silent.w->restartPending());
+    QVERIFY(silent.w->close());
+    QCOMPARE(silent.shown.questions, QStringList{cAskCloseBusy});
     QTest::qWait(1700);
-    QCOMPARE(line.opens.load(), 1); // no session after the window closed
+    QCOMPARE(silent.line.opens.load(), 1); // no session after the window closed
 }
 
 void TestSessionStates::fileThatCannotBeRead() {
