@@ -43,6 +43,7 @@ TChildUsage runMeasured(const std::string& program, const std::vector<std::strin
     u.cpuSeconds = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                    static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     u.maxRssKiB = ru.ru_maxrss; // Linux: kilobytes
+    u.wakes = ru.ru_nvcsw;
     return u;
 }
 

@@ -11,6 +11,9 @@ struct TChildUsage {
     double wallMs = 0;
     double cpuSeconds = 0; // user + system
     long maxRssKiB = 0;    // peak resident set size
+    // Voluntary context switches of all its threads: each time one of them
+    // went to sleep (a wait, a sleep, a blocking call) and was woken again.
+    long wakes = 0;
 };
 
 // Runs the program to its end with standard output and error sent to

@@ -2,11 +2,13 @@
 // read fails with the conversion message only, the header agrees with a
 // reading of the same bytes from memory, the line list follows the line rule
 // (LF or CR LF ends a line, lines with "=" drop out), the whole-image check
-// agrees with the conversion of every line, and a session given those lines
-// writes nothing unless the image checks out.
+// agrees with the conversion of every line and with the image rules worked
+// out here once more, and a session given those lines writes nothing unless
+// the image checks out.
 #include "fuzz_check.h"
 #include "images/uImageCheck.h"
 #include "images/uImageFile.h"
+#include "images/uShownText.h"
 #include "session/uExceptions1V0.h"
 #include "session_harness.h"
 
@@ -56,6 +58,28 @@ std::vector<std::string> expectedLines(const std::string& text) {
         start = lf + 1;
     }
     return lines;
+}
+
+// The header rules, worked out once more: the first eight lines' values
+// (a missing line is empty) are the bootloader generation "2" or "3", six
+// numbers within 0 to 0xFFFF, and a date, none with a control character.
+bool headerPasses(const std::string& text) {
+    static const char* const keys[8] = {"bootloader=", "bootloader version=", "class=", "versionH=",
+                                        "versionL=",   "platform=",           "print=", "date="};
+    std::istringstream in(text);
+    for (int n = 0; n < 8; ++n) {
+        std::string line;
+        if (!std::getline(in, line)) line.clear();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string key = keys[n];
+        const std::string value =
+            line.compare(0, key.size(), key) == 0 ? line.substr(key.size()) : std::string();
+        if (hasControlChars(value)) return false;
+        if (n == 0 && value != "2" && value != "3") return false;
+        std::int32_t v = 0;
+        if (n >= 1 && n <= 6 && tryStrToInt(value, v) && (v < 0 || v > 0xFFFF)) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -108,24 +132,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(load.error.empty(), "error text \"%s\" for a loaded file", load.error.c_str());
     FUZZ_CHECK(lines == expectedLines(text), "line list differs from the line rule");
 
-    // The whole-image check against the conversion of each line.
+    // The one reading the programs make, and its check, against the
+    // conversion of each line and the image rules.
+    const TLoadedImage loaded = loadImage(path);
+    FUZZ_CHECK(loaded.image && loaded.load.error.empty(), "loadImage refused a file that loads");
+    FUZZ_CHECK(loaded.image->header() == header, "loadImage's header differs");
+    FUZZ_CHECK(std::vector<std::string>(loaded.image->lines().begin(),
+                                        loaded.image->lines().end()) == lines,
+               "loadImage's lines differ");
+    const TImageCheckResult check = summarizeCheck(loaded.image->checked());
     const int last = static_cast<int>(lines.size()) - 1;
-    auto lineAt = [&](int i, std::string& s) {
-        if (i < 0 || i >= static_cast<int>(lines.size())) return false;
-        s = lines[static_cast<std::size_t>(i)];
-        return true;
-    };
-    const TImageCheckResult check = checkImage(last, lineAt);
-    int firstBad = -1, full = 0, other = 0;
+    int firstBad = -1, full = 0, other = 0, vectorTables = 0;
+    bool blockTwice = false, dataAfterEnd = false, endSeen = false;
+    std::vector<bool> written(0x10000, false);
     for (int i = 0; i < last && firstBad < 0; ++i) {
         TRecordConverter conv;
         conv.sHexLine = lines[static_cast<std::size_t>(i)];
-        if (!conv.LineToRecord())
+        if (!conv.LineToRecord()) {
             firstBad = i;
-        else if (conv.count() == 0x40 && conv.type() == 0x00)
-            ++full;
-        else
+            continue;
+        }
+        if (conv.sHexLine == ":00000001FF")
+            endSeen = true;
+        else if (endSeen && conv.type() == 0x00)
+            dataAfterEnd = true;
+        if (conv.count() != 0x40 || conv.type() != 0x00) {
             ++other;
+            continue;
+        }
+        ++full;
+        if (conv.address() == 0x03DF) {
+            ++vectorTables;
+        } else {
+            blockTwice = blockTwice || written[conv.address()];
+            written[conv.address()] = true;
+        }
     }
     const bool endLineOk = last >= 1 && lines.back() == ":00000001FF";
     FUZZ_CHECK(check.endLineOk == endLineOk, "end line verdict %d", check.endLineOk);
@@ -134,22 +175,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(check.dataRecords == full && check.skippedRecords == other,
                "%d data and %d other records, expected %d and %d", check.dataRecords,
                check.skippedRecords, full, other);
-    FUZZ_CHECK(check.ok == (endLineOk && firstBad < 0), "verdict %d", check.ok);
+    const bool linesPass =
+        endLineOk && firstBad < 0 && full > 0 && vectorTables == 1 && !blockTwice && !dataAfterEnd;
+    FUZZ_CHECK(check.ok == (linesPass && headerPasses(text)), "verdict %d", check.ok);
 
     // A session given these lines with a header that fits the logger: the
     // harness checks that it writes only when the image checks out.
     TFakeClock clock;
     TScriptedLogger logger(clock);
     TFWCatalog catalog;
-    catalog.FileHeader = smallImageHeader();
-    catalog.FileLines = lines;
+    catalog.FileImage = TImage::fromLines(smallImageHeader(), lines);
     catalog.iSelectedFW = 0;
     std::atomic<bool> cancel{false};
     const TSessionRun run = runSession(catalog, logger, clock, TSessionSettings{}, cancel);
     traceSessionRun(run, logger);
     checkSessionRun(run, catalog, logger);
     const TNotification final = run.notes.back();
-    if (check.ok)
+    if (linesPass)
         FUZZ_CHECK(final.kind == cNT_DONE, "good image ended with %u/%d", final.kind, final.value);
     else
         FUZZ_CHECK(final.kind == cNT_ABORT &&

@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
 
     TFWCatalog catalog;
-    catalog.FileHeader = smallImageHeader();
-    catalog.FileLines = smallImageLines((set & cSet_BadImageLine) != 0);
+    catalog.FileImage =
+        TImage::fromLines(smallImageHeader(), smallImageLines((set & cSet_BadImageLine) != 0));
     catalog.iSelectedFW = builtIn ? -1 : 0;
 
     TSessionSettings settings;

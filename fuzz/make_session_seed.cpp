@@ -24,8 +24,7 @@ bool record(const std::filesystem::path& file, std::uint8_t set) {
         input += ex.answer;
     };
     TFWCatalog catalog;
-    catalog.FileHeader = smallImageHeader();
-    catalog.FileLines = smallImageLines();
+    catalog.FileImage = TImage::fromLines(smallImageHeader(), smallImageLines());
     catalog.iSelectedFW = 0;
     std::atomic<bool> cancel{false};
     TSessionSettings settings;

@@ -1,7 +1,6 @@
 #include "session_harness.h"
 
 #include "fuzz_check.h"
-#include "images/uImageCheck.h"
 #include "session/uExceptions1V0.h"
 #include "session/uTarvekCommThread.h"
 
@@ -38,17 +37,14 @@ struct TExpectedWrites {
 
 TExpectedWrites expectedWrites(const TFWCatalog& catalog, int slot) {
     TExpectedWrites w;
-    const int last = catalog.getFWLastLine(slot);
-    TFWCatalog view; // reads a slot without touching the session's selection
-    view.FileHeader = catalog.FileHeader;
-    view.FileLines = catalog.FileLines;
-    view.iSelectedFW = slot;
-    auto lineAt = [&](int i, std::string& s) { return view.getLine(i, s); };
-    w.imageChecks = checkImage(last, lineAt).ok;
-    std::string line, vectorTable;
+    const auto image = catalog.getFWImage(slot);
+    if (!image) return w;
+    w.imageChecks = image->ok();
+    std::string vectorTable;
     std::uint16_t block = 0;
-    for (int i = 0; i < last; ++i) {
-        if (!view.getLine(i, line) || !isFullDataRecord(line, block)) continue;
+    for (int i = 0; i < image->lastLine(); ++i) {
+        const std::string line(image->lines()[static_cast<std::size_t>(i)]);
+        if (!isFullDataRecord(line, block)) continue;
         if (block == 0x03DF)
             vectorTable = line;
         else

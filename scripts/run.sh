@@ -47,8 +47,10 @@ trap cleanup EXIT
 # The simulator prints its port on its first line and its record (JSON) to
 # the --record file when it is stopped.  It runs in a session of its own, so
 # that a Ctrl-C at the terminal reaches only tarvek2-cli, as it would with a
-# real logger on the cable.
-setsid "$SIM" --baud "$SIM_BAUD" --record "$WORK/record.json" >"$WORK/sim.out" 2>"$WORK/sim.err" &
+# real logger on the cable.  After its restart it reports the version of the
+# image written (V2.08), as a logger that runs the new firmware does.
+setsid "$SIM" --baud "$SIM_BAUD" --version-after-restart 2.08 --record "$WORK/record.json" \
+  >"$WORK/sim.out" 2>"$WORK/sim.err" &
 SIM_PID=$!
 PORT=""
 for _ in $(seq 1 50); do

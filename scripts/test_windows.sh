@@ -196,6 +196,36 @@ for build in "$WIN64" "$WIN32"; do
     echo "written blocks:  ${GOT:0:200}..."
   fi
 done
+
+# What the program writes is never lost without a word: standard output on a
+# full disk is told and the update ends with 50; a reader that leaves
+# ("| head") is no loss.  Windows tells a pipe without a reader by a system
+# error that the C library gives as EINVAL.
+for build in "$WIN64" "$WIN32"; do
+  bits=64
+  [ "$build" = "$WIN32" ] && bits=32
+  step "the $bits-bit tarvek2-cli with standard output on /dev/full, and on a pipe whose reader leaves"
+  rc=0
+  timeout --kill-after=5 300 wine "$build/src/cli/tarvek2-cli.exe" update --port COM5 --json \
+    >/dev/full 2>"$WORK/full$bits.err" || rc=$?
+  if [ "$rc" -eq 50 ] && tr -d '\r' <"$WORK/full$bits.err" |
+    grep -q -x 'tarvek2-cli: cannot write to standard output: No space left on device; its record is incomplete\.'; then
+    pass "$bits-bit: standard output on /dev/full: the note, and exit 50 after the update"
+  else
+    fail "$bits-bit: standard output on /dev/full (exit $rc)"
+    tr -d '\r' <"$WORK/full$bits.err"
+  fi
+  rc=0
+  timeout --kill-after=5 300 wine "$build/src/cli/tarvek2-cli.exe" update --port COM5 \
+    2>"$WORK/head$bits.err" | head -n 1 >"$WORK/head$bits.out" || rc=${PIPESTATUS[0]}
+  if [ "$rc" -eq 0 ] && ! grep -q 'cannot write' "$WORK/head$bits.err" &&
+    grep -q 'all 2365 records were written' "$WORK/head$bits.err"; then
+    pass "$bits-bit: a reader that leaves after the first line: no note, the update ends with 0"
+  else
+    fail "$bits-bit: a reader that leaves after the first line (exit $rc)"
+    tr -d '\r' <"$WORK/head$bits.err"
+  fi
+done
 CLI=$WIN64/src/cli/tarvek2-cli.exe
 
 step "silent logger over COM6: communication error after five attempts"

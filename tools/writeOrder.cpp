@@ -4,9 +4,10 @@
 // session writes them (every full data record in line order, the vector table
 // last), in decimal and comma-separated, the form of the simulated logger's
 // record of blocks.  The list comes from the same check that the session
-// writes from.  Exit 1 when the image does not check out, 2 on a usage error.
+// writes from, and so does the refusal of an image that must not be written.  Exit 1 when the image
+// does not check out, 2 on a usage error.
 #include "images/uFWCatalog.h"
-#include "images/uImageCheck.h"
+#include "images/uImageFaultText.h"
 #include "images/uImageFile.h"
 
 #include <cstdio>
@@ -15,32 +16,28 @@
 
 int main(int argc, char** argv) {
     TFWCatalog catalog;
+    std::shared_ptr<const TImage> image;
     if (argc == 3 && std::strcmp(argv[1], "--builtin") == 0 &&
         (std::strcmp(argv[2], "1") == 0 || std::strcmp(argv[2], "2") == 0)) {
-        catalog.iSelectedFW = argv[2][0] - '0';
+        image = catalog.getFWImage(argv[2][0] - '0');
     } else if (argc == 2 && argv[1][0] != '-') {
-        const TImageLoad load = loadImageFile(argv[1], catalog.FileHeader, catalog.FileLines);
-        if (load.result != TImageLoadResult::ok) {
-            std::fprintf(stderr, "%s: cannot be loaded: %s\n", argv[1], load.error.c_str());
+        const TLoadedImage loaded = loadImage(argv[1]);
+        if (!loaded.image) {
+            std::fprintf(stderr, "%s: cannot be loaded: %s\n", argv[1], loaded.load.text().c_str());
             return 1;
         }
-        catalog.iSelectedFW = 0;
+        image = loaded.image;
     } else {
         std::fprintf(stderr, "usage: %s FILE | --builtin 1|2\n", argv[0]);
         return 2;
     }
 
-    const TCheckedImage image = checkImageRecords(
-        catalog.getLastLine(), [&](int i, std::string& line) { return catalog.getLine(i, line); });
-    if (!image.ok()) {
-        const std::string why =
-            !image.endLineOk ? std::string("no end line after the data lines")
-                             : "line " + std::to_string(image.badLine) + ": " + image.badReason;
-        std::fprintf(stderr, "not a good image: %s\n", why.c_str());
+    if (!image->ok()) {
+        std::fprintf(stderr, "not a good image: %s\n", imageFaultText(*image).c_str());
         return 1;
     }
     std::string out;
-    for (const std::uint16_t block : image.writeOrder()) {
+    for (const std::uint16_t block : image->checked().writeOrder()) {
         if (!out.empty()) out += ',';
         out += std::to_string(block);
     }

@@ -26,6 +26,10 @@ int exitCodeFor(const TNotification& final, bool bInfoOnly) {
     }
 }
 
+int withRecordStatus(int status, bool recordIncomplete) {
+    return status == cExitOk && recordIncomplete ? cExitRecordIncomplete : status;
+}
+
 std::string resultName(const TNotification& final, bool bInfoOnly) {
     const int code = exitCodeFor(final, bInfoOnly);
     if (code == cExitOk) return bInfoOnly ? "info" : "done";

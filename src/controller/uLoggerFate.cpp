@@ -12,47 +12,19 @@ void TLoggerFateTracker::sessionStarted() {
     FAnswers = 0;
     FSwitchDue = false;
     FWriting = false;
-    FLastRecords = false;
+    FAllEchoed = false;
 }
 
-// The percents the session posts as it goes through the steps: its progress
-// starts at 0 and is posted whenever index * 99 / last changes.
 void TLoggerFateTracker::imageAnnounced(const TCheckedImage& image) {
-    using TKind = TWriteStep::TKind;
+    const int records = image.recordCount();
     FWriting = true;
-    FSteps = image.steps;
-    FLastLine = image.lastLine;
-    FDataRecords = 0;
-    FHasVectorTable = false;
-    FLastPercent = 0;
-    FWritesAtPercent.fill(-1);
-    int percent = 0;
-    for (const TWriteStep& step : FSteps) {
-        if (step.kind == TKind::holdVectorTable) continue;
-        if (step.kind == TKind::writeVectorTable) {
-            FHasVectorTable = true;
-            continue;
-        }
-        if (step.kind == TKind::write) ++FDataRecords;
-        const int p = progressPercent(step.index, FLastLine);
-        if (p != percent) {
-            percent = p;
-            FWritesAtPercent[static_cast<std::size_t>(p)] = FDataRecords;
-        }
-    }
-    FLastPercent = percent;
+    FAllEchoed = false;
     FFate.writingBegun = true;
     FFate.recordsWritten = 0;
-    FFate.recordsExact = false;
-    FFate.recordsTotal = FDataRecords + (FHasVectorTable ? 1 : 0);
+    FFate.recordsTotal = records;
     FFate.restartUnconfirmed = false;
-}
-
-int TLoggerFateTracker::writesBefore(int lineIndex) const {
-    int n = 0;
-    for (const TWriteStep& step : FSteps)
-        if (step.kind == TWriteStep::TKind::write && step.index < lineIndex) ++n;
-    return n;
+    FFate.classAfter = 0xFFFF;
+    FFate.versionAfter = -1;
 }
 
 void TLoggerFateTracker::take(const TNotification& n) {
@@ -60,29 +32,21 @@ void TLoggerFateTracker::take(const TNotification& n) {
     case cNT_CLASS:
         takeClass(static_cast<std::uint16_t>(n.value & 0xFFFF));
         break;
-    case cNT_PROGRESS:
-        if (!FWriting || n.value < 0 || n.value > 99) break;
-        if (const int writes = FWritesAtPercent[static_cast<std::size_t>(n.value)]; writes >= 0) {
-            FFate.recordsWritten = writes;
-            FFate.recordsExact = false;
-        }
-        // Without a vector table the last data record comes soon after
-        // the last progress step, and the finish right after it.
-        if (!FHasVectorTable && n.value == FLastPercent) FLastRecords = true;
+    case cNT_RECORD_CONFIRMED:
+        if (!FWriting) break;
+        FFate.recordsWritten = n.value;
+        // With the last echo in, the finish record follows (after the
+        // vector table's confirmation, where the image has one).
+        FAllEchoed = n.value == FFate.recordsTotal;
         break;
     case cNT_VECTOR_TABLE:
-        // Every other record is in; the vector table's goes out now.
-        if (!FWriting || n.value != 1) break;
-        FFate.recordsWritten = FDataRecords;
-        FFate.recordsExact = false;
-        FLastRecords = true;
+        // Its record goes last: once its echo came, every record is in.  A
+        // session that ends after it went out and before its echo came
+        // never sent the finish.
+        if (FWriting && n.value == cVectorTableConfirmed) FAllEchoed = true;
         break;
-    case cNT_PROG_ERROR_LINE:
-        // The records before it were echoed right; its own echo differed.
-        if (!FWriting) break;
-        FFate.recordsWritten = writesBefore(n.value);
-        FFate.recordsExact = true;
-        FLastRecords = false;
+    case cNT_VERSION_AFTER:
+        if (FWriting) FFate.versionAfter = n.value;
         break;
     default:
         if (isFinalNotification(n.kind)) takeFinal(n);
@@ -95,10 +59,9 @@ void TLoggerFateTracker::takeClass(std::uint16_t cls) {
     if (FWriting) {
         // The answer of the restarted logger after the finish record.
         FFate.place = bootloader ? TLoggerPlace::bootloader : TLoggerPlace::application;
-        FFate.recordsWritten = FFate.recordsTotal;
-        FFate.recordsExact = true;
+        FFate.classAfter = cls;
         FFate.restartUnconfirmed = false;
-        FLastRecords = false;
+        FAllEchoed = false;
         return;
     }
     TBootloaderEntry& entry = FFate.bootloader;
@@ -140,14 +103,12 @@ void TLoggerFateTracker::takeFinal(const TNotification& n) {
             FFate.place = TLoggerPlace::unknown;
         }
     }
-    if (FLastRecords) {
+    if (FAllEchoed) {
         // The finish record may have gone out: the logger may be restarting.
+        // A session that ended before the last echo (the vector table's
+        // among them) never sent it: the logger waits in its bootloader.
         FFate.place = TLoggerPlace::unknown;
         FFate.restartUnconfirmed = true;
-    }
-    if (n.kind == cNT_DONE) {
-        FFate.recordsWritten = FFate.recordsTotal;
-        FFate.recordsExact = true;
     }
     sessionStarted();
 }

@@ -11,16 +11,17 @@
 //  - a second answer before the writing: after the switch, 0xC802 when the
 //    logger entered its bootloader;
 //  - cNT_UPDATE_IMAGE: the image was chosen and the writing begins;
-//  - cNT_PROGRESS, cNT_VECTOR_TABLE and cNT_PROG_ERROR_LINE: how far the
-//    writing came (progress moves a whole percent at a time, so between two
-//    steps the count is a lower bound);
-//  - the answer after the writing: the class the restarted logger reports.
+//  - cNT_RECORD_CONFIRMED: how many records the logger echoed right, exactly;
+//  - cNT_VECTOR_TABLE: whether the vector table's record went out, and
+//    whether its echo came;
+//  - the answer after the writing: the class and the version the restarted
+//    logger reports.
 #pragma once
 
 #include "images/uImageCheck.h"
 #include "session/uNotify.h"
 
-#include <array>
+#include <cstdint>
 
 // How the logger came to be in its bootloader in this run.
 enum class TBootloaderEntry {
@@ -44,20 +45,23 @@ struct TLoggerFate {
     // An image was announced: the bootloader was told to begin writing, so
     // the logger's old firmware is no longer whole.
     bool writingBegun = false;
-    // Records the logger echoed in the last session that wrote (sessions
-    // started again write from the first record).  Exact when recordsExact,
-    // else at least this many: the session ended between two progress steps.
+    // Records the logger echoed right in the last session that wrote
+    // (sessions started again write from the first record): exact, each
+    // echo was counted.
     int recordsWritten = 0;
-    bool recordsExact = true;
     int recordsTotal = 0; // records of the image written, the vector table included; 0 before
     // The session ended after the last record, before the restarted logger
     // answered: it may be restarting with the new firmware.
     bool restartUnconfirmed = false;
+    // What the logger reported at the identify after its restart: its class
+    // (0xFFFF: it did not answer) and its version word (major << 8 | minor,
+    // -1: it did not answer).
+    std::uint16_t classAfter = 0xFFFF;
+    std::int32_t versionAfter = -1;
 
     bool waitsInBootloader() const { return place == TLoggerPlace::bootloader; }
-    bool allRecordsWritten() const {
-        return writingBegun && recordsExact && recordsWritten == recordsTotal;
-    }
+    bool allRecordsWritten() const { return writingBegun && recordsWritten == recordsTotal; }
+    bool restartAnswered() const { return versionAfter >= 0; }
     bool operator==(const TLoggerFate&) const = default;
 };
 
@@ -78,20 +82,11 @@ class TLoggerFateTracker {
   private:
     void takeClass(std::uint16_t cls);
     void takeFinal(const TNotification& n);
-    int writesBefore(int lineIndex) const;
 
     TLoggerFate FFate;
     // This session.
-    int FAnswers = 0;          // classes answered before the writing
-    bool FSwitchDue = false;   // the application answered: the switch follows
-    bool FWriting = false;     // the image was announced
-    bool FLastRecords = false; // the last record may have gone out: the finish follows
-    // The announced image.
-    std::vector<TWriteStep> FSteps;
-    int FLastLine = 0;
-    int FDataRecords = 0; // records written before the vector table
-    bool FHasVectorTable = false;
-    int FLastPercent = 0; // the last progress the image posts
-    // Records echoed when each percent is posted; -1 for one never posted.
-    std::array<int, 100> FWritesAtPercent{};
+    int FAnswers = 0;        // classes answered before the writing
+    bool FSwitchDue = false; // the application answered: the switch follows
+    bool FWriting = false;   // the image was announced
+    bool FAllEchoed = false; // every record was confirmed: the finish follows
 };

@@ -2,7 +2,7 @@
 
 #include "controller/uRestartRule.h"
 #include "controller/uTimeLeft.h"
-#include "images/uImageCheck.h"
+#include "images/uImageFaultText.h"
 #include "images/uImageFile.h"
 #include "serial/uRS232.h"
 #include "session/uExceptions1V0.h"
@@ -74,24 +74,29 @@ struct TUpdateController::TImpl {
         return true;
     }
 
-    // Clears the report, sets the image selection, loads a chosen image
-    // file and takes the port.  False when the file cannot be read: the
-    // operator has been told and no session may start.
-    bool prepareSession(const std::string& fileName, const std::string& portText, bool infoOnly) {
+    // Clears the report, sets the image selection, puts a chosen image file
+    // into the file slot and takes the port.  False when the file could not
+    // be read (load says why) or, unless nothing is to be written, its
+    // image did not pass the check: the operator has been told and no
+    // session may start.
+    bool prepareSession(const std::string& fileName, const TLoadedImage& file,
+                        const std::string& portText, bool infoOnly) {
         fe.clearReport();
         refusal.clear();
         catalog.iSelectedFW = -1;
         if (!fileName.empty()) {
-            catalog.FileLines.clear();
-            TBl3FileHeader header{};
-            std::vector<std::string> lines;
-            const TImageLoad load = loadImageFile(fileName, header, lines);
-            if (load.result != TImageLoadResult::ok) {
-                reportFileProblem(fileName, load.text());
+            catalog.FileImage.reset();
+            if (!file.image) {
+                reportFileProblem("Cannot read the image file \"" + fileName +
+                                  "\": " + file.load.text());
                 return false;
             }
-            catalog.FileHeader = header;
-            catalog.FileLines = std::move(lines);
+            if (!infoOnly && !file.image->ok()) {
+                reportFileProblem("Cannot write the image file \"" + fileName +
+                                  "\": " + imageFaultText(*file.image) + ".");
+                return false;
+            }
+            catalog.FileImage = file.image;
             catalog.iSelectedFW = 0;
         }
         fileSlot = !fileName.empty();
@@ -106,8 +111,8 @@ struct TUpdateController::TImpl {
         return true;
     }
 
-    void reportFileProblem(const std::string& fileName, const std::string& error) {
-        refusal = "Cannot read the image file \"" + fileName + "\": " + error;
+    void reportFileProblem(const std::string& text) {
+        refusal = text;
         reportProblem(refusal);
     }
 
@@ -225,6 +230,8 @@ struct TUpdateController::TImpl {
         if (slot < 0) return image;
         image.slot = slot;
         image.header = catalog.getFWHeader(slot);
+        if (const auto chosen = catalog.getFWImage(slot))
+            image.records = chosen->checked().recordCount();
         return image;
     }
 
@@ -235,11 +242,13 @@ struct TUpdateController::TImpl {
         o.rendering = r;
         o.restarts = restarts;
         o.restartsUsedUp = usedUp;
-        o.selectedFW = catalog.iSelectedFW.load();
-        o.image = chosenImage(o.selectedFW);
+        o.image = state.image.chosen() ? state.image : chosenImage(catalog.iSelectedFW.load());
+        o.selectedFW = o.image.slot;
         o.logger = state.logger;
         o.fate = fate.fate();
         if (usedUp && final.kind == cNT_REPEAT_COMM) o.rendering.text = cNoAnswerText;
+        if (usedUp && final.kind == cNT_ABORT && final.value == cEX_PROG_REPEAT)
+            o.rendering.text = cEchoDifferedText;
         o.elapsedMs = clock.nowMs() - runStart;
         o.endTime = clock.localNow();
         if (final.kind == cNT_ABORT && final.value == cEX_PORT_NOT_READY)
@@ -250,11 +259,11 @@ struct TUpdateController::TImpl {
         return o;
     }
 
-    // The chosen image as the session checked it before it announced it.
-    TCheckedImage announcedImage() const {
-        return checkImageRecords(catalog.getLastLine(), [this](int i, std::string& line) {
-            return catalog.getLine(i, line);
-        });
+    // The chosen image as it was checked before the session announced it.
+    const TCheckedImage& announcedImage() const {
+        static const TCheckedImage none;
+        const TImage* image = catalog.getFWImage(catalog.iSelectedFW.load()).get();
+        return image ? image->checked() : none;
     }
 
     void notify(const TNotification& n) {
@@ -401,7 +410,7 @@ TReportLine TUpdateController::stampedLine(const std::string& text) const {
 bool TUpdateController::updateClicked(const std::string& portText, bool readInfoOnly) {
     if (FImpl->state.busy) return false;
     if (!FImpl->askBeforeUpdate()) return false;
-    if (!FImpl->prepareSession("", portText, readInfoOnly)) {
+    if (!FImpl->prepareSession("", {}, portText, readInfoOnly)) {
         FImpl->startRefused();
         return false;
     }
@@ -412,7 +421,13 @@ bool TUpdateController::updateClicked(const std::string& portText, bool readInfo
 bool TUpdateController::fileClicked(const std::string& fileName, const std::string& portText,
                                     bool readInfoOnly) {
     if (FImpl->state.busy || fileName.empty()) return false;
-    if (!FImpl->prepareSession(fileName, portText, readInfoOnly)) {
+    return fileImageClicked(fileName, loadImage(fileName), portText, readInfoOnly);
+}
+
+bool TUpdateController::fileImageClicked(const std::string& fileName, const TLoadedImage& file,
+                                         const std::string& portText, bool readInfoOnly) {
+    if (FImpl->state.busy || fileName.empty()) return false;
+    if (!FImpl->prepareSession(fileName, file, portText, readInfoOnly)) {
         FImpl->startRefused();
         return false;
     }
@@ -425,10 +440,12 @@ bool TUpdateController::fileVersionChosen(const std::string& fileName) {
     TBl3FileHeader header{};
     const TImageLoad load = loadImageHeader(fileName, header);
     if (load.result != TImageLoadResult::ok) {
-        FImpl->reportFileProblem(fileName, load.text());
+        FImpl->reportFileProblem("Cannot read the image file \"" + fileName + "\": " + load.text());
         return false;
     }
-    FImpl->catalog.FileHeader = header;
+    // The header alone: the overview shows it, and "File" reads the whole
+    // file again before anything is written.
+    FImpl->catalog.FileImage = TImage::fromLines(header, {}, fileName);
     FImpl->catalog.iSelectedFW = 0;
     return true;
 }

@@ -13,6 +13,7 @@
 #include "controller/uProgramOptions.h"
 #include "controller/uTimeLeft.h"
 #include "images/uFWCatalog.h"
+#include "images/uImageFile.h"
 #include "session/uClock.h"
 #include "session/uCommThread.h"
 #include "session/uNotify.h"
@@ -36,6 +37,9 @@ inline constexpr const char* cAskCloseBusy =
 // restart left (a front end that bounds the restarts).  The report keeps
 // the session's own line, "Repeat update because communication error!".
 inline constexpr const char* cNoAnswerText = "Aborted because the logger did not answer!";
+// The same for a logger whose echo of a record differed from the record
+// (reason 44); the report keeps "Repeat because programming error!".
+inline constexpr const char* cEchoDifferedText = "Aborted because the logger's echo differed!";
 
 // What a front end shows; the controller hands it over whenever it changes.
 struct TControllerState {
@@ -71,7 +75,8 @@ struct TControllerState {
 struct TSessionOutcome {
     TNotification final; // the final notification of the last session
     // And how it renders; where no restart is left after the logger kept
-    // not answering, the text is cNoAnswerText.
+    // not answering, the text is cNoAnswerText, after an echo that differed
+    // cEchoDifferedText.
     TNotifyRendering rendering;
     int restarts = 0;            // sessions started again
     bool restartsUsedUp = false; // a restart was due but the policy allowed none
@@ -79,7 +84,11 @@ struct TSessionOutcome {
     // ran; final is an abort without a session's reason (0) and the
     // rendering's text says why.
     bool refused = false;
-    int selectedFW = -1;        // the catalog's selection at the end
+    // The image chosen in this run: the last one announced for writing,
+    // else the catalog's selection at the end (read info only); kept when a
+    // later session of the run chose nothing (a port that vanished before a
+    // restart).  -1 none.
+    int selectedFW = -1;
     TChosenImage image;         // and its header
     TLoggerIdentity logger;     // what the logger told of itself
     TLoggerFate fate;           // whether it was switched, the records it took, where it waits
@@ -169,10 +178,15 @@ class TUpdateController {
     // the operator is told (an image file that cannot be read) ends the run
     // at once: sessionEnded() follows with a refused outcome.
     bool updateClicked(const std::string& portText, bool readInfoOnly);
-    // "File", after the operator picked fileName: loads it into the file
-    // slot and starts a session.  A file that cannot be read is reported
+    // "File", after the operator picked fileName: reads it once into the
+    // file slot and starts a session.  A file that cannot be read, or whose
+    // image the check refuses (unless only the info is read), is reported
     // (R, S, M) and starts nothing.  True when a session started.
     bool fileClicked(const std::string& fileName, const std::string& portText, bool readInfoOnly);
+    // The same with the file already read (tarvek2-cli reads its image file
+    // once and gives the same image to every port's controller).
+    bool fileImageClicked(const std::string& fileName, const TLoadedImage& file,
+                          const std::string& portText, bool readInfoOnly);
     // "File version", after the operator picked fileName: reads its header
     // into the file slot.  True when the overview is to be shown.
     bool fileVersionChosen(const std::string& fileName);

@@ -19,8 +19,13 @@ static_assert(pr47::cFWLines[cLastLine2] == ":00000001FF");
 
 template <typename Lines> bool lineOf(const Lines& lines, int iLine, std::string& sLine) {
     if (iLine < 0 || static_cast<std::size_t>(iLine) >= lines.size()) return false;
-    sLine.assign(lines[iLine]);
+    sLine.assign(lines[static_cast<std::size_t>(iLine)]);
     return true;
+}
+
+template <typename Lines>
+std::shared_ptr<const TImage> builtInImage(const TBl3FileHeader& header, const Lines& lines) {
+    return TImage::fromConstants(header, std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 } // namespace
@@ -37,13 +42,13 @@ bool TFWCatalog::accessFW(int iFW, int iOp, int iLine, std::string& sLine, int& 
     case 0:
         switch (iOp) {
         case 0:
-            Header = FileHeader;
+            Header = FileImage ? FileImage->header() : TBl3FileHeader{};
             return true;
         case 1:
-            iLast = static_cast<int>(FileLines.size()) - 1;
+            iLast = FileImage ? FileImage->lastLine() : -1;
             return true;
         case 2:
-            return lineOf(FileLines, iLine, sLine);
+            return FileImage && lineOf(FileImage->lines(), iLine, sLine);
         }
         return false;
     case 1:
@@ -72,6 +77,24 @@ bool TFWCatalog::accessFW(int iFW, int iOp, int iLine, std::string& sLine, int& 
         return false;
     }
     return false;
+}
+
+std::shared_ptr<const TImage> TFWCatalog::getFWImage(int iFW) const {
+    // A built-in image is made and checked on first use, once, also when
+    // sessions of several ports ask at the same time.
+    switch (iFW) {
+    case 0:
+        return FileImage;
+    case 1: {
+        static const auto image = builtInImage(pr38::cFWHeader, pr38::cFWLines);
+        return image;
+    }
+    case 2: {
+        static const auto image = builtInImage(pr47::cFWHeader, pr47::cFWLines);
+        return image;
+    }
+    }
+    return nullptr;
 }
 
 TBl3FileHeader TFWCatalog::getFWHeader(int iFW) const {

@@ -70,6 +70,20 @@ bool readTextLine(std::istream& in, std::string& sLine) {
     return true;
 }
 
+std::vector<std::string_view> splitTextLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) lf = text.size();
+        std::string_view line = text.substr(start, lf - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = lf + 1;
+    }
+    return lines;
+}
+
 void splitHeaderLine(const std::string& sLine, const std::string& sKey, std::string& sValue) {
     sValue.clear();
     const auto eq = sLine.find('=');
@@ -79,22 +93,30 @@ void splitHeaderLine(const std::string& sLine, const std::string& sKey, std::str
 }
 
 bool readFileHeader(std::istream& F, TBl3FileHeader& Header) {
-    std::string line, value;
-    auto next = [&](const char* key) {
+    std::vector<std::string> lines(8);
+    for (std::string& line : lines)
         readTextLine(F, line);
-        splitHeaderLine(line, key, value);
+    return readHeaderLines(std::vector<std::string_view>(lines.begin(), lines.end()), Header);
+}
+
+bool readHeaderLines(const std::vector<std::string_view>& lines, TBl3FileHeader& Header) {
+    std::string value;
+    int n = 0;
+    auto next = [&]() {
+        const std::string line(n < static_cast<int>(lines.size()) ? lines[n] : std::string_view());
+        splitHeaderLine(line, cHeaderKeys[n++], value);
         return value;
     };
     auto low16 = [](std::int32_t v) { return static_cast<std::uint16_t>(v & 0xFFFF); };
 
-    const std::string bl = next("bootloader");
+    const std::string bl = next();
     Header.vorn_bl = bl == "2" ? 2 : bl == "3" ? 3 : 0xFFFF;
-    Header.vorn_bl_ver = low16(strToInt(next("bootloader version")));
-    Header.vorn_class = low16(strToInt(next("class")));
-    Header.vorn_verH = low16(strToInt(next("versionH")));
-    Header.vorn_verL = low16(strToInt(next("versionL")));
-    Header.vorn_platform = low16(strToInt(next("platform")));
-    Header.vorn_print = low16(strToInt(next("print")));
-    Header.vorn_date = next("date");
+    Header.vorn_bl_ver = low16(strToInt(next()));
+    Header.vorn_class = low16(strToInt(next()));
+    Header.vorn_verH = low16(strToInt(next()));
+    Header.vorn_verL = low16(strToInt(next()));
+    Header.vorn_platform = low16(strToInt(next()));
+    Header.vorn_print = low16(strToInt(next()));
+    Header.vorn_date = next();
     return true;
 }

@@ -11,6 +11,8 @@
 #include <istream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The header of an update image.
 struct TBl3FileHeader {
@@ -44,6 +46,13 @@ std::int32_t strToInt(const std::string& s);
 // Reads one line of 8-bit text; CR LF and LF end a line, a final line without
 // a line break counts.  Returns false at the end of the input (sLine empty).
 bool readTextLine(std::istream& in, std::string& sLine);
+// The lines of a whole text by the same rule, as views into text.
+std::vector<std::string_view> splitTextLines(std::string_view text);
+
+// The keys of the eight header lines, in their fixed order.
+inline constexpr const char* cHeaderKeys[8] = {
+    "bootloader", "bootloader version", "class", "versionH",
+    "versionL",   "platform",           "print", "date"};
 
 // The value of "key=value" when the key is exactly sKey, else empty.
 void splitHeaderLine(const std::string& sLine, const std::string& sKey, std::string& sValue);
@@ -52,6 +61,9 @@ void splitHeaderLine(const std::string& sLine, const std::string& sKey, std::str
 // as its line is read.  Returns true; a value that does not convert raises
 // EConvertError (fields read before it keep their new values).
 bool readFileHeader(std::istream& F, TBl3FileHeader& Header);
+// The same from the first lines of a text already split (a missing line is
+// empty).
+bool readHeaderLines(const std::vector<std::string_view>& lines, TBl3FileHeader& Header);
 
 // Device code names.  "?" names an unknown code.
 std::string getClassName(std::uint16_t code, std::uint16_t print);

@@ -1,5 +1,7 @@
 #include "images/uOverview.h"
 
+#include "images/uShownText.h"
+
 #include <cstdio>
 
 TOverviewRow overviewRow(const TBl3FileHeader& h) {
@@ -11,7 +13,7 @@ TOverviewRow overviewRow(const TBl3FileHeader& h) {
             version,
             getPlatformName(h.vorn_platform),
             getPrintName(h.vorn_print),
-            h.vorn_date,
+            shownText(h.vorn_date),
             bl};
 }
 

@@ -1,11 +1,12 @@
 # Serial line sources of the core library (included from src/CMakeLists.txt).
-# Each platform has the same four parts, chosen here: port access
-# (uRS232_*), why a port did not open (uPortProblem_*), the port list
-# (uPortList_*) and the hot-plug events of the port watcher
-# (uPortWatcher_*).  The suffix names the platform: _win32, _posix for what
+# Each platform has the same five parts, chosen here: port access
+# (uRS232_*), why a port did not open (uPortProblem_*), which device a port
+# name opens (uPortIdentity_*), the port list (uPortList_*) and the hot-plug
+# events of the port watcher (uPortWatcher_*).  The suffix names the platform: _win32, _posix for what
 # every POSIX system has (termios), _linux for what only Linux has (sysfs,
 # udev).
 target_sources(tarvek2core PRIVATE
+  serial/uAnswerTiming.cpp
   serial/uRS232.cpp
   serial/uPortProblem.cpp
   serial/uPortTrace.cpp
@@ -17,6 +18,7 @@ if(WIN32)
     serial/uText_win32.cpp
     serial/uRS232_win32.cpp
     serial/uPortProblem_win32.cpp
+    serial/uPortIdentity_win32.cpp
     serial/uPortList_win32.cpp
     serial/uPortWatcher_win32.cpp
   )
@@ -26,6 +28,7 @@ else()
   target_sources(tarvek2core PRIVATE
     serial/uRS232_posix.cpp
     serial/uPortProblem_posix.cpp
+    serial/uPortIdentity_posix.cpp
     serial/uPortList_linux.cpp
     serial/uPortWatcher_linux.cpp
   )

@@ -28,6 +28,9 @@ class IPort {
     // Reads up to n bytes: returns the moment n bytes are in, or after
     // 200 + n ms with what arrived by then (possibly nothing).  A short count
     // is a time-out, not an error; false only when the call itself fails.
+    // (The termios port first sleeps through the time its line has shown
+    // such an answer to take: an answer that comes sooner is taken when that
+    // sleep ends.)
     virtual bool read(std::uint8_t* data, std::size_t n, std::size_t& got) = 0;
     // Releases the port so that it can be opened again at once.
     virtual void close() = 0;

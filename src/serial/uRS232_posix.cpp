@@ -5,12 +5,18 @@
 // bytes are in, or at 200 + n ms with what came, and a write waits for its
 // bytes to leave the driver no longer than its own deadline.  Before a read
 // waits, it tells the line discipline how many bytes it still expects
-// (VMIN): poll then reports the port readable once they are all in, so an
-// echo that arrives a byte at a time wakes the program once, not per byte.
+// (VMIN): poll then reports the port readable once they are all in.  The
+// kernel still wakes a waiting thread for every byte that comes in, only to
+// put it back to sleep; so a read of an answer first sleeps, without
+// waiting on the port, through the time this line has shown such an answer
+// to take (uAnswerTiming.h), and waits only for the last bytes.
 // Exclusive use is twofold: TIOCEXCL keeps other non-root programs out, and
 // a non-blocking flock(2) keeps out every other opener that plays by the same
-// rule, root included (root passes TIOCEXCL).
+// rule, root included (root passes TIOCEXCL).  The line settings the port
+// had when it was opened are put back when it closes, whatever ended the
+// session.
 #include "serial/uRS232_posix.h"
+#include "serial/uAnswerTiming.h"
 #include "serial/uRS232Native.h"
 
 #include <algorithm>
@@ -19,12 +25,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #ifdef __linux__
 #include <linux/serial.h>
 #endif
@@ -68,8 +76,11 @@ int msLeft(TClock::time_point deadline) {
 
 class TPosixPort final : public IPort {
   public:
-    TPosixPort(int fd, int iBaud, TOutputQueue outputQueue)
-        : FFd(fd), FBaud(iBaud), FOutputQueue(std::move(outputQueue)) {}
+    // found: the line settings to put back at the close (none: leave them).
+    TPosixPort(int fd, int iBaud, TOutputQueue outputQueue, TSleepUntil sleeper,
+               std::optional<termios> found)
+        : FFd(fd), FBaud(iBaud), FOutputQueue(std::move(outputQueue)),
+          FSleepUntil(std::move(sleeper)), FFound(found) {}
     ~TPosixPort() override { close(); }
     TPosixPort(const TPosixPort&) = delete;
     TPosixPort& operator=(const TPosixPort&) = delete;
@@ -90,6 +101,7 @@ class TPosixPort final : public IPort {
 
     void close() override {
         if (FFd < 0) return;
+        putBackSettings();
         // A pseudo-terminal keeps TIOCEXCL after the last close; clear it so
         // that the next opener, root or not, gets the port at once.
         ::ioctl(FFd, TIOCNXCL);
@@ -98,14 +110,30 @@ class TPosixPort final : public IPort {
         FFd = -1;
     }
 
+    void askLowLatency();
+
   private:
+    // The request a read's answer belongs to: when its last byte left the
+    // program, and how many bytes it had.
+    struct TRequest {
+        TClock::time_point end{};
+        std::size_t bytes = 0; // 0: none (a read that answers no write)
+    };
+
     bool drain(TClock::time_point deadline);
     void wakeWhenIn(std::size_t n);
+    void learn(const TRequest& request, std::size_t n, bool bFoundComplete);
+    void putBackSettings();
 
     int FFd;
     int FBaud;
     TOutputQueue FOutputQueue;
-    int FVmin = -1; // VMIN as last set by wakeWhenIn; -1 not yet
+    TSleepUntil FSleepUntil;
+    std::optional<termios> FFound;
+    bool FLowLatencyAsked = false; // the low-latency flag was set by us
+    int FVmin = -1;                // VMIN as last set by wakeWhenIn; -1 not yet
+    TRequest FRequest;
+    TAnswerTiming FTiming;
 };
 
 // Writes everything, then waits until the bytes have left the driver, so
@@ -118,6 +146,7 @@ class TPosixPort final : public IPort {
 // USB driver must not hold the session beyond that, nor past a cancel.
 bool TPosixPort::write(const std::uint8_t* data, std::size_t n, std::size_t& written) {
     written = 0;
+    FRequest = {};
     if (FFd < 0) return false;
     const auto deadline = TClock::now() + std::chrono::milliseconds(writeDeadlineMs(n, FBaud));
     while (written < n) {
@@ -135,7 +164,9 @@ bool TPosixPort::write(const std::uint8_t* data, std::size_t n, std::size_t& wri
         if (pr < 0 && errno != EINTR) return false;
         if (pr > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return false;
     }
-    return drain(deadline);
+    if (!drain(deadline)) return false;
+    FRequest = {TClock::now(), n};
+    return true;
 }
 
 // Waits until the driver holds nothing more to send, looking again after the
@@ -176,17 +207,39 @@ void TPosixPort::wakeWhenIn(std::size_t n) {
 // adapter pulled out, or the master of a pseudo-terminal closed, gives EIO,
 // end of file or POLLHUP, and the session must end with a port error rather
 // than poll a dead line until its retries run out.
+//
+// The answer to a write first gets the sleep its kind of exchange allows on
+// this line (none until the line has shown how long it takes, none for a
+// short answer), counted from the request's last byte and never past the
+// deadline; then the read waits on the port for the rest as any read does.
 bool TPosixPort::read(std::uint8_t* data, std::size_t n, std::size_t& got) {
     got = 0;
+    const TRequest request = std::exchange(FRequest, TRequest{});
     if (FFd < 0) return false;
     if (n == 0) return true;
     const auto deadline = TClock::now() + std::chrono::milliseconds(readTimeoutMs(n));
+    bool bSlept = false;
+    if (request.bytes > 0) {
+        const std::int64_t us = FTiming.sleepUs(request.bytes, n);
+        if (us > 0) {
+            const auto until = std::min(request.end + std::chrono::microseconds(us), deadline);
+            FSleepUntil(until);
+            FTiming.sleptLate(
+                std::chrono::duration_cast<std::chrono::microseconds>(TClock::now() - until)
+                    .count());
+            bSlept = true;
+        }
+    }
+    bool bWaited = false; // waited on the port since the sleep
     bool bHangup = false;
     for (;;) {
         const ssize_t r = ::read(FFd, data + got, n - got);
         if (r > 0) {
             got += static_cast<std::size_t>(r);
-            if (got == n) return true;
+            if (got == n) {
+                learn(request, n, bSlept && !bWaited);
+                return true;
+            }
             continue;
         }
         // VMIN is above 0 and the descriptor non-blocking: "nothing yet" is
@@ -199,6 +252,7 @@ bool TPosixPort::read(std::uint8_t* data, std::size_t n, std::size_t& got) {
         if (ms == 0) return true;
         wakeWhenIn(n - got);
         pollfd p{FFd, POLLIN, 0};
+        bWaited = true;
         const int pr = ::poll(&p, 1, ms);
         if (pr < 0) {
             if (errno == EINTR) continue;
@@ -208,6 +262,35 @@ bool TPosixPort::read(std::uint8_t* data, std::size_t n, std::size_t& got) {
         // On POLLHUP/POLLERR read once more: bytes still buffered come first.
         if (pr > 0 && (p.revents & (POLLHUP | POLLERR))) bHangup = true;
     }
+}
+
+// A whole answer to a write tells how long such an answer takes on this
+// line: the time from the request's last byte to the moment the read saw the
+// answer's last byte.  Found whole right after the sleep, it may have come
+// any time before.
+void TPosixPort::learn(const TRequest& request, std::size_t n, bool bFoundComplete) {
+    if (request.bytes == 0) return;
+    const std::int64_t us =
+        std::chrono::duration_cast<std::chrono::microseconds>(TClock::now() - request.end).count();
+    if (bFoundComplete)
+        FTiming.foundComplete(request.bytes, n, us);
+    else
+        FTiming.answered(request.bytes, n, us);
+}
+
+// The settings found at the open, VMIN included, and the low-latency flag
+// as it was.  A call that fails leaves nothing more to do: the port closes
+// either way.
+void TPosixPort::putBackSettings() {
+    if (FFound) ::tcsetattr(FFd, TCSANOW, &*FFound);
+#if defined(__linux__) && defined(TIOCGSERIAL) && defined(ASYNC_LOW_LATENCY)
+    serial_struct ss{};
+    if (FLowLatencyAsked && ::ioctl(FFd, TIOCGSERIAL, &ss) == 0) {
+        ss.flags &= ~ASYNC_LOW_LATENCY;
+        ::ioctl(FFd, TIOCSSERIAL, &ss);
+    }
+#endif
+    FLowLatencyAsked = false;
 }
 
 // The line settings, made from scratch: raw 8N1 at iBaud, receiver on, modem
@@ -245,16 +328,15 @@ bool applyLineSettings(int fd, termios tio, int iBaud) {
 // runs out (16 ms by default on common ones), so the tail of every echo
 // would come that much late; asked for low latency, its driver hands bytes
 // on at once.  Optional: a driver that does not know the request (a
-// pseudo-terminal answers ENOTTY) leaves the port as it is.
-void askLowLatency(int fd) {
+// pseudo-terminal answers ENOTTY) leaves the port as it is.  A flag that was
+// off goes off again at the close.
+void TPosixPort::askLowLatency() {
 #if defined(__linux__) && defined(TIOCGSERIAL) && defined(ASYNC_LOW_LATENCY)
     serial_struct ss{};
-    if (::ioctl(fd, TIOCGSERIAL, &ss) == 0 && (ss.flags & ASYNC_LOW_LATENCY) == 0) {
+    if (::ioctl(FFd, TIOCGSERIAL, &ss) == 0 && (ss.flags & ASYNC_LOW_LATENCY) == 0) {
         ss.flags |= ASYNC_LOW_LATENCY;
-        ::ioctl(fd, TIOCSSERIAL, &ss);
+        FLowLatencyAsked = ::ioctl(FFd, TIOCSSERIAL, &ss) == 0;
     }
-#else
-    (void)fd;
 #endif
 }
 
@@ -313,11 +395,20 @@ bool driverOutputQueue(int fd, std::size_t& queued) {
     return true;
 }
 
-TPortHandle makePosixPort(int fd, int iBaud, TOutputQueue outputQueue) {
-    return std::make_unique<TPosixPort>(fd, iBaud, std::move(outputQueue));
+void sleepUntil(std::chrono::steady_clock::time_point until) {
+    std::this_thread::sleep_until(until);
 }
 
-TPortHandle openPosixPort(const std::string& sPort, int iBaud, TPortProblem& problem) {
+TPortHandle makePosixPort(int fd, int iBaud, TOutputQueue outputQueue, TSleepUntil sleeper) {
+    std::optional<termios> found;
+    termios tio{};
+    if (::tcgetattr(fd, &tio) == 0) found = tio;
+    return std::make_unique<TPosixPort>(fd, iBaud, std::move(outputQueue), std::move(sleeper),
+                                        found);
+}
+
+TPortHandle openPosixPort(const std::string& sPort, int iBaud, TPortProblem& problem,
+                          TSleepUntil sleeper) {
     problem = {};
     if (sPort.empty()) return failed(problem, TPortStep::name, "", ENOENT, sPort);
     const std::string sPath = devicePath(sPort);
@@ -326,20 +417,23 @@ TPortHandle openPosixPort(const std::string& sPort, int iBaud, TPortProblem& pro
     if (fd < 0) return failed(problem, TPortStep::open, "open", errno, sPath);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return failed(problem, TPortStep::lock, "flock", errno, sPath, fd);
+    // The settings as found, before anything changes them: the close puts
+    // them back.
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0)
         return failed(problem, TPortStep::terminal, "tcgetattr", errno, sPath, fd);
     if (::ioctl(fd, TIOCEXCL) != 0)
         return failed(problem, TPortStep::lock, "TIOCEXCL", errno, sPath, fd);
-    // From here on the port object owns the descriptor and clears TIOCEXCL
-    // when it is dropped.
-    TPortHandle hPort = makePosixPort(fd, iBaud);
+    // From here on the port object owns the descriptor: when it is dropped
+    // it puts the settings back and clears TIOCEXCL.
+    auto port = std::make_unique<TPosixPort>(fd, iBaud, driverOutputQueue, std::move(sleeper), tio);
     if (!applyLineSettings(fd, tio, iBaud)) {
         const int err = errno;
-        hPort.reset();
+        port.reset();
         return failed(problem, TPortStep::settings, "tcsetattr", err, sPath);
     }
-    askLowLatency(fd);
+    port->askLowLatency();
+    TPortHandle hPort = std::move(port);
     if (!setModemLines(fd)) {
         const int err = errno;
         hPort.reset();

@@ -6,6 +6,7 @@
 #include "serial/uPortProblem.h"
 #include "serial/uRS232.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -15,9 +16,16 @@
 // that does is the path itself.
 std::string devicePath(const std::string& sPort);
 
+// How a read sleeps before it waits on the port for an answer (see
+// uAnswerTiming.h): until the time point, on the steady clock.
+using TSleepUntil = std::function<void(std::chrono::steady_clock::time_point)>;
+void sleepUntil(std::chrono::steady_clock::time_point until);
+
 // Opens and configures the port; on failure the empty handle, and problem
-// tells why (read at the failing call).
-TPortHandle openPosixPort(const std::string& sPort, int iBaud, TPortProblem& problem);
+// tells why (read at the failing call).  The line settings found are put
+// back when the port closes.
+TPortHandle openPosixPort(const std::string& sPort, int iBaud, TPortProblem& problem,
+                          TSleepUntil sleeper = sleepUntil);
 
 // The time n bytes take on the line at iBaud (start bit, 8 data bits, stop
 // bit), rounded up to whole milliseconds.
@@ -32,5 +40,7 @@ using TOutputQueue = std::function<bool(int fd, std::size_t& queued)>;
 // while the transmitter is not yet empty, where the driver tells that.
 bool driverOutputQueue(int fd, std::size_t& queued);
 
-// A port on an open, configured descriptor, which it takes over.
-TPortHandle makePosixPort(int fd, int iBaud, TOutputQueue outputQueue = driverOutputQueue);
+// A port on an open, configured descriptor, which it takes over.  The line
+// settings the descriptor has now are put back when the port closes.
+TPortHandle makePosixPort(int fd, int iBaud, TOutputQueue outputQueue = driverOutputQueue,
+                          TSleepUntil sleeper = sleepUntil);

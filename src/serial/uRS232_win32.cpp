@@ -1,6 +1,11 @@
 // Win32 backend of the logger line: one synchronous handle, opened
 // exclusively, with the line settings and time-outs that the session's
-// exchanges rely on.
+// exchanges rely on.  The settings and time-outs the port had when it was
+// opened are put back when it closes, whatever ended the session.
+//
+// A read needs no sleep of its own before an answer (as the termios port
+// has): a synchronous ReadFile returns once the asked-for bytes are in, and
+// the driver does not wake the program for each byte before that.
 #include "serial/uRS232_win32.h"
 #include "serial/uRS232Native.h"
 #include "serial/uText_win32.h"
@@ -18,7 +23,16 @@ constexpr DWORD cQueueSize = 1000;
 
 class TWin32Port final : public IPort {
   public:
-    explicit TWin32Port(HANDLE hPort) : FhPort(hPort) {}
+    // Notes the settings and time-outs the port has now, to put them back
+    // at the close; a device that does not tell keeps what it has then.
+    explicit TWin32Port(HANDLE hPort) : FhPort(hPort) {
+        DCB dcb;
+        std::memset(&dcb, 0, sizeof dcb);
+        dcb.DCBlength = sizeof(DCB);
+        if (GetCommState(FhPort, &dcb)) FFoundState = dcb;
+        COMMTIMEOUTS timeouts{};
+        if (GetCommTimeouts(FhPort, &timeouts)) FFoundTimeouts = timeouts;
+    }
     ~TWin32Port() override { close(); }
     TWin32Port(const TWin32Port&) = delete;
     TWin32Port& operator=(const TWin32Port&) = delete;
@@ -45,52 +59,65 @@ class TWin32Port final : public IPort {
         got = done;
         return ok != 0;
     }
+    // Puts the settings found back (a refusal changes nothing: the port
+    // closes either way), then releases the port.
     void close() override {
         if (FhPort == INVALID_HANDLE_VALUE) return;
+        if (FFoundState) SetCommState(FhPort, &*FFoundState);
+        if (FFoundTimeouts) SetCommTimeouts(FhPort, &*FFoundTimeouts);
         CloseHandle(FhPort);
         FhPort = INVALID_HANDLE_VALUE;
     }
 
+    HANDLE handle() const { return FhPort; }
+
   private:
     HANDLE FhPort;
+    std::optional<DCB> FFoundState;
+    std::optional<COMMTIMEOUTS> FFoundTimeouts;
 };
 
-// Closes the handle of a step that failed after the device was opened and
-// tells why; the error is read before CloseHandle can change it.
-HANDLE failAfterOpen(HANDLE hPort, TPortStep step, const char* sCall, const std::string& sPort,
-                     TPortProblem& problem) {
+// Closes the port of a step that failed after the device was opened, with
+// its settings put back, and tells why; the error is read first, before the
+// calls of the close can change it.
+TPortHandle failAfterOpen(std::unique_ptr<TWin32Port> port, TPortStep step, const char* sCall,
+                          const std::string& sPort, TPortProblem& problem) {
     problem = portProblemFor(step, sCall, static_cast<int>(GetLastError()), sPort);
-    CloseHandle(hPort);
-    return INVALID_HANDLE_VALUE;
+    port.reset();
+    return nullptr;
 }
 
-HANDLE openWin32Port(const std::string& sPort, int iBaud, TPortProblem& problem) {
+TPortHandle openWin32Port(const std::string& sPort, int iBaud, TPortProblem& problem) {
     const std::optional<std::wstring> name = toWide(sPort);
     if (!name) {
         problem = portProblemFor(TPortStep::name, "", ERROR_INVALID_NAME, sPort);
-        return INVALID_HANDLE_VALUE;
+        return nullptr;
     }
     const std::wstring sPath = L"\\\\.\\" + *name;
-    const HANDLE hPort = CreateFileW(sPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                     OPEN_EXISTING, 0, nullptr);
-    if (hPort == INVALID_HANDLE_VALUE) {
+    const HANDLE hOpened = CreateFileW(sPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                       OPEN_EXISTING, 0, nullptr);
+    if (hOpened == INVALID_HANDLE_VALUE) {
         problem =
             portProblemFor(TPortStep::open, "CreateFileW", static_cast<int>(GetLastError()), sPort);
-        return INVALID_HANDLE_VALUE;
+        return nullptr;
     }
+    auto port = std::make_unique<TWin32Port>(hOpened); // notes the settings found
+    const HANDLE hPort = port->handle();
     DCB dcb = lineSettings(iBaud);
     if (!SetCommState(hPort, &dcb))
-        return failAfterOpen(hPort, TPortStep::settings, "SetCommState", sPort, problem);
+        return failAfterOpen(std::move(port), TPortStep::settings, "SetCommState", sPort, problem);
     if (!SetupComm(hPort, cQueueSize, cQueueSize))
-        return failAfterOpen(hPort, TPortStep::queues, "SetupComm", sPort, problem);
+        return failAfterOpen(std::move(port), TPortStep::queues, "SetupComm", sPort, problem);
     COMMTIMEOUTS timeouts = lineTimeouts();
     if (!SetCommTimeouts(hPort, &timeouts))
-        return failAfterOpen(hPort, TPortStep::timeouts, "SetCommTimeouts", sPort, problem);
+        return failAfterOpen(std::move(port), TPortStep::timeouts, "SetCommTimeouts", sPort,
+                             problem);
     // A port without a DTR line (some virtual drivers) refuses the request
     // as not supported; it is used without it.
     if (!EscapeCommFunction(hPort, SETDTR) && GetLastError() != ERROR_NOT_SUPPORTED)
-        return failAfterOpen(hPort, TPortStep::modemLines, "EscapeCommFunction", sPort, problem);
-    return hPort;
+        return failAfterOpen(std::move(port), TPortStep::modemLines, "EscapeCommFunction", sPort,
+                             problem);
+    return port;
 }
 
 } // namespace
@@ -141,7 +168,5 @@ COMMTIMEOUTS lineTimeouts() {
 }
 
 TPortHandle openNativePort(const std::string& sPort, int iBaud, TPortProblem& problem) {
-    const HANDLE hPort = openWin32Port(sPort, iBaud, problem);
-    if (hPort == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<TWin32Port>(hPort);
+    return openWin32Port(sPort, iBaud, problem);
 }

@@ -12,8 +12,8 @@ inline constexpr int cEX_CANCELLED = 20;      // the operator cancelled before a
 inline constexpr int cEX_COMM_ERROR = 30;     // five attempts without a valid answer
 inline constexpr int cEX_NO_UPDATE = 40;      // not our logger, or it did not enter its bootloader
 inline constexpr int cEX_LOGGER_NOT_READY = 41; // a valid answer frame with status bit 5 set
-inline constexpr int cEX_LAST_LINE = 42;        // image has no data lines or no end line
-inline constexpr int cEX_CONVERSION = 43;       // an image line does not convert
+inline constexpr int cEX_LAST_LINE = 42;        // the image lacks its end or a record it needs
+inline constexpr int cEX_CONVERSION = 43;       // a line of the image is refused
 inline constexpr int cEX_PROG_REPEAT = 44;      // the echo of a record differs from the record
 inline constexpr int cEX_UPDATE_FAILED =
     45; // the restarted logger does not report the image's class

@@ -21,7 +21,23 @@ inline constexpr std::uint32_t cNT_UPDATE_CLASS = 25;
 inline constexpr std::uint32_t cNT_UPDATE_IMAGE = 26; // value: the session's TCmd
 inline constexpr std::uint32_t cNT_CHECK_IMAGE = 27;  // catalog slot about to be compared
 inline constexpr std::uint32_t cNT_UPDATE_INFO = 28;
-inline constexpr std::uint32_t cNT_VECTOR_TABLE = 40; // 0 held back, 1 written
+inline constexpr std::uint32_t cNT_VECTOR_TABLE = 40; // see the values below
+// Two facts without a text of their own (the report shows nothing for them):
+//  - cNT_RECORD_CONFIRMED after every record whose echo equals it, the
+//    vector table's included; value: the records confirmed so far in this
+//    session (1, 2, ...), so the last one is the exact count;
+//  - cNT_VERSION_AFTER right after the cNT_CLASS of the identify that
+//    follows the logger's restart; value: the version word it reports.
+inline constexpr std::uint32_t cNT_RECORD_CONFIRMED = 41;
+inline constexpr std::uint32_t cNT_VERSION_AFTER = 42; // major << 8 | minor
+
+// The values of cNT_VECTOR_TABLE: the vector table's record is held back
+// when it is met, goes out after every other record, and its echo confirms
+// it.  A session that ends between the second and the third left the logger
+// in its bootloader without its vector table.
+inline constexpr std::int32_t cVectorTableHeld = 0;
+inline constexpr std::int32_t cVectorTableSending = 1;
+inline constexpr std::int32_t cVectorTableConfirmed = 2;
 
 struct TNotification {
     std::uint32_t kind = 0;

@@ -155,9 +155,10 @@ TNotifyRendering renderNotification(const TNotification& n, const TFWCatalog& ca
         r.outputs = cR;
         break;
     case cNT_VECTOR_TABLE:
-        if (v == 0)
+        // Its confirmation (cVectorTableConfirmed) has no text of its own.
+        if (v == cVectorTableHeld)
             r.text = "Vector table is saved.";
-        else if (v == 1)
+        else if (v == cVectorTableSending)
             r.text = "Vector table is programmed.";
         else {
             r.handled = false;

@@ -1,6 +1,7 @@
 #include "session/uTarvekCommThread.h"
 
 #include "session/uExceptions1V0.h"
+#include "session/uImageFaultReason.h"
 
 std::unique_ptr<TCommThread> CommThreadClass(TSessionContext context) {
     return std::make_unique<TTarvekCommThread>(std::move(context));
@@ -92,22 +93,22 @@ void TTarvekCommThread::ChooseImage() {
     throw EVorn(cEX_UPID_MISMATCH);
 }
 
-// The image must end with the end line after at least one data line, and
-// every data line must convert: a bad line is found here, before anything is
-// written, not halfway through the logger's flash.  Each line is converted
-// once; WriteImage sends the records this check leaves.
+// The image was checked once, when it was made: only an image that passed
+// is written, so a bad one is found here, before anything is written, not
+// halfway through the logger's flash.  WriteImage sends the records that
+// check left, the very bytes it checked.
 void TTarvekCommThread::CheckImage() {
-    FImage = checkImageRecords(FCatalog.getLastLine(), [this](int i, std::string& line) {
-        return FCatalog.getLine(i, line);
-    });
-    if (!FImage.endLineOk) throw EVorn(cEX_LAST_LINE);
-    if (FImage.badLine >= 0) {
-        Post(cNT_CONV_ERROR_LINE, FImage.badLine);
-        throw EVorn(cEX_CONVERSION);
-    }
+    FImage = FCatalog.getFWImage(FCatalog.iSelectedFW.load());
+    if (!FImage) throw EVorn(cEX_LAST_LINE); // an empty file slot: not one line
+    const TImageFault& fault = FImage->checked().fault;
+    const int reason = imageFaultReason(fault.kind);
+    if (reason == 0) return;
+    if (reason == cEX_CONVERSION && fault.index >= 0) Post(cNT_CONV_ERROR_LINE, fault.index);
+    throw EVorn(reason);
 }
 
-void TTarvekCommThread::WriteRecord(const std::string& line, int index) {
+void TTarvekCommThread::WriteRecord(std::string_view record, int index) {
+    const std::string line(record);
     SendLine(line, 64, true);
     std::string answer;
     GetAnswer(answer);
@@ -115,28 +116,33 @@ void TTarvekCommThread::WriteRecord(const std::string& line, int index) {
         Post(cNT_PROG_ERROR_LINE, index);
         throw EVorn(cEX_PROG_REPEAT);
     }
+    Post(cNT_RECORD_CONFIRMED, ++FConfirmed);
 }
 
 // The checked records in write order: every line but the vector table
-// moves the progress on; the vector table's record goes last.
+// moves the progress on; the vector table's record goes last.  Every echo
+// that equals its record is posted with the count so far, so a front end
+// knows exactly what the logger took wherever the session ends.
 void TTarvekCommThread::WriteImage() {
     using TKind = TWriteStep::TKind;
+    const TCheckedImage& image = FImage->checked();
     SendLine(makeCommandRecord(0, cBlBegin), 1, true);
-    for (const TWriteStep& step : FImage.steps) {
+    for (const TWriteStep& step : image.steps) {
         switch (step.kind) {
         case TKind::write:
             WriteRecord(step.line, step.index);
-            SetProgress(step.index, FImage.lastLine);
+            SetProgress(step.index, image.lastLine);
             break;
         case TKind::passOver:
-            SetProgress(step.index, FImage.lastLine);
+            SetProgress(step.index, image.lastLine);
             break;
         case TKind::holdVectorTable:
-            Post(cNT_VECTOR_TABLE, 0);
+            Post(cNT_VECTOR_TABLE, cVectorTableHeld);
             break;
         case TKind::writeVectorTable:
-            Post(cNT_VECTOR_TABLE, 1);
+            Post(cNT_VECTOR_TABLE, cVectorTableSending);
             WriteRecord(step.line, step.index);
+            Post(cNT_VECTOR_TABLE, cVectorTableConfirmed);
             break;
         }
     }
@@ -148,6 +154,9 @@ void TTarvekCommThread::FinishAndVerify() {
     Sleep(cRestartPauseMs);
     SendCommand(true, cCmdIdentify);
     FClass = BytesToWord(FRxBuffer[2], FRxBuffer[3]);
+    FVersion = BytesToWord(FRxBuffer[4], FRxBuffer[5]);
     Post(cNT_CLASS, FClass);
+    // The version is told, not checked: the class decides the outcome.
+    Post(cNT_VERSION_AFTER, FVersion);
     if (FClass != FHeader.vorn_class) throw EVorn(cEX_UPDATE_FAILED);
 }

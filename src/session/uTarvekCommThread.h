@@ -4,9 +4,12 @@
 // bootloader and check the class the restarted logger reports.
 #pragma once
 
-#include "images/uImageCheck.h"
+#include "images/uImage.h"
 #include "images/uImageConstants.h"
 #include "session/uCommThread.h"
+
+#include <memory>
+#include <string_view>
 
 // Protocol constants of the Tarvek2 bootloader.
 inline constexpr std::uint16_t cBootloaderClass = 0xC802;
@@ -39,7 +42,7 @@ class TTarvekCommThread : public TCommThread {
     void CheckImage();
     void WriteImage();
     void FinishAndVerify();
-    void WriteRecord(const std::string& line, int index);
+    void WriteRecord(std::string_view line, int index);
 
     std::uint16_t FClass = 0xFFFF;
     std::uint16_t FVersion = 0xFFFF;
@@ -49,7 +52,11 @@ class TTarvekCommThread : public TCommThread {
     std::uint16_t FUpdateClass = 0xFFFF;
     std::uint16_t FUpdateInfo = 0xFFFF;
     TBl3FileHeader FHeader{};
-    TCheckedImage FImage; // the selected image, checked: what WriteImage sends
+    // The selected image, checked before the session began (the catalog's
+    // file slot, shared with other ports' sessions, or a built-in image):
+    // WriteImage sends the records of its check.
+    std::shared_ptr<const TImage> FImage;
+    int FConfirmed = 0; // records whose echo equalled them
 };
 
 // Creates the session class for the Tarvek2 through the base class, as the

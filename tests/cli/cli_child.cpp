@@ -17,7 +17,7 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 TCliChild::TCliChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& settings) {
+                     const std::string& settings, int stdoutFd) {
     const std::string out = FDir + "/out", err = FDir + "/err", config = FDir + "/config";
     fs::create_directories(config + "/Quorvane");
     if (!settings.empty()) std::ofstream(config + "/Quorvane/Vorn.conf") << settings;
@@ -40,7 +40,8 @@ TCliChild::TCliChild(const std::string& program, const std::vector<std::string>&
 
     FPid = ::fork();
     if (FPid == 0) {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int o =
+            stdoutFd >= 0 ? stdoutFd : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (o < 0 || e < 0 || ::dup2(o, STDOUT_FILENO) < 0 || ::dup2(e, STDERR_FILENO) < 0)
             ::_exit(127);

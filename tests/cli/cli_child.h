@@ -13,8 +13,10 @@
 class TCliChild {
   public:
     // settings: the text of its Quorvane/Vorn.conf (none when empty).
+    // stdoutFd: where its standard output goes instead of the file (such as
+    // /dev/full, or a pipe's end); the caller closes its own copy.
     TCliChild(const std::string& program, const std::vector<std::string>& args,
-              const std::string& settings = {});
+              const std::string& settings = {}, int stdoutFd = -1);
     ~TCliChild(); // kills a child that is still running
 
     // Waits for the end; the exit status as a shell shows it (128 + the

@@ -52,7 +52,8 @@ inline TPortResult runRecorded(const TUpdateOptions& o, bool intern, TRunSeams s
     std::ostringstream out, err;
     TCommandEnv env{out, err, [intern] { return intern; }, "SOURCE", false, interrupted, seams};
     TRunLoop loop(rec, interrupted, seams.clock ? *seams.clock : systemClock(), seams.idleEvery);
-    loop.add(o.ports.at(0), portStart(o, intern, env));
+    const TLoadedImage file = o.file.empty() ? TLoadedImage{} : loadImage(o.file);
+    loop.add(o.ports.at(0), portStart(o, intern, env, file));
     loop.runToEnd();
     return rec.result;
 }

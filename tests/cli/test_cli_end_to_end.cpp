@@ -2,10 +2,13 @@
 // the real serial backend: complete updates, a repeated echo fault, a port
 // that cannot be opened, and a cancel.
 #include "TSimulatedLogger.h"
+#include "bad_images.h"
 #include "cli_child.h"
 #include "images/uConvert1V0.h"
 #include "images/uFWCatalog.h"
 #include "serial/uRS232.h"
+#include "session/uExceptions1V0.h"
+#include "temp_folder.h"
 #include "text_files.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -79,6 +83,9 @@ TEST_P(CliUpdate, WritesTheImageInFileOrderWithTheVectorTableLast) {
     TSimConfig config;
     config.startsInBootloader = c.startsInBootloader;
     config.print = c.print;
+    // The restarted logger runs what was written.
+    config.versionMajorAfterRestart = 2;
+    config.versionMinorAfterRestart = 8;
     startSim(config);
     auto run = cli({"update", "--port", sim->portPath()});
     ASSERT_EQ(run->wait(kUpdateLimit), 0) << run->out() << run->err();
@@ -137,6 +144,142 @@ TEST_F(CliEndToEnd, EchoFaultIsRepeatedAndTheUpdateCompletes) {
     EXPECT_TRUE(r.updateDone);
 }
 
+// What the note and the JSON result say at each end is what the simulated
+// logger saw: the records it echoed, counted exactly, where it waits, and
+// the version it reports after its restart.
+struct FactsCase {
+    const char* name;
+    std::function<void(TSimConfig&)> sim;
+    std::vector<std::string> args; // after update --port P --json
+    int exit;
+    std::string note; // the end of the note of what became of the logger
+    int records;      // records written, as the simulated logger echoed them
+    const char* atEnd;
+    const char* versionAfter; // nullptr: null
+    const char* text;         // the result's text; nullptr: not checked
+};
+
+class CliFacts : public CliEndToEnd, public ::testing::WithParamInterface<FactsCase> {};
+
+TEST_P(CliFacts, NoteAndResultTellWhatTheLoggerTook) {
+    const auto& c = GetParam();
+    TSimConfig config;
+    if (c.sim) c.sim(config);
+    startSim(config);
+    std::vector<std::string> args{"update", "--port", sim->portPath(), "--json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto run = cli(args);
+    ASSERT_EQ(run->wait(kUpdateLimit), c.exit) << run->err();
+
+    const std::string err = run->err();
+    const std::string tail = c.note + "\n";
+    ASSERT_GE(err.size(), tail.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - tail.size()), tail) << err;
+    const auto result = nlohmann::json::parse(lastLine(run->out()));
+    EXPECT_EQ(result.at("records_written"), c.records);
+    EXPECT_EQ(result.at("records_exact"), true);
+    EXPECT_EQ(result.at("records_total"), 2365);
+    EXPECT_EQ(result.at("logger_at_end"), c.atEnd);
+    EXPECT_EQ(result.at("slot"), 1);
+    if (c.versionAfter) {
+        EXPECT_EQ(result.at("version_after"), c.versionAfter);
+    } else {
+        EXPECT_TRUE(result.at("version_after").is_null());
+    }
+    if (c.text) {
+        EXPECT_EQ(result.at("text"), c.text);
+    }
+    // Never more than the logger took in its last run of records.
+    EXPECT_LE(c.records, static_cast<int>(sim->record().lastRunLines.size()));
+}
+
+const char* const kPartly = " It waits in its bootloader with its firmware only partly written: "
+                            "run an update to bring it back.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sim, CliFacts,
+    ::testing::Values(
+        FactsCase{"new_version_after_restart",
+                  [](TSimConfig& s) {
+                      s.versionMajorAfterRestart = 2;
+                      s.versionMinorAfterRestart = 8;
+                  },
+                  {},
+                  0,
+                  "all 2365 records were written. It runs the new firmware.",
+                  2365,
+                  "application",
+                  "V2.08",
+                  nullptr},
+        // The class is the image's, the version is not: the outcome stays,
+        // the note does not claim the new firmware.
+        FactsCase{"old_version_after_restart",
+                  {},
+                  {},
+                  0,
+                  "all 2365 records were written. It reports version V2.07, not the image's "
+                  "V2.08.",
+                  2365,
+                  "application",
+                  "V2.07",
+                  nullptr},
+        FactsCase{"another_class_after_restart",
+                  [](TSimConfig& s) { s.classAfterRestart = 0x6617; },
+                  {},
+                  cEX_UPDATE_FAILED,
+                  "all 2365 records were written. After its restart it reports class 26135 "
+                  "[Selvin2] and version V2.07, not the image's class 26145 [Tarvek2]. It waits in "
+                  "its application with the image written.",
+                  2365,
+                  "application",
+                  "V2.07",
+                  nullptr},
+        FactsCase{"line_cut_at_record_10",
+                  [](TSimConfig& s) { s.cutAt = 10; },
+                  {},
+                  cEX_PORT_IO,
+                  "9 of 2365 records were written." + std::string(kPartly),
+                  9,
+                  "bootloader",
+                  nullptr,
+                  nullptr},
+        FactsCase{"echo_of_record_10_never_comes",
+                  [](TSimConfig& s) {
+                      s.dropEchoAt = 10;
+                      s.dropEchoAlways = true;
+                  },
+                  {"--max-restarts", "1"},
+                  cEX_COMM_ERROR,
+                  "9 of 2365 records were written." + std::string(kPartly),
+                  9,
+                  "bootloader",
+                  nullptr,
+                  "Aborted because the logger did not answer!"},
+        // The vector table's record went out, its echo never came: the
+        // finish never went out either.
+        FactsCase{"line_cut_at_the_vector_table",
+                  [](TSimConfig& s) { s.cutAt = 2365; },
+                  {},
+                  cEX_PORT_IO,
+                  "2364 of 2365 records were written." + std::string(kPartly),
+                  2364,
+                  "bootloader",
+                  nullptr,
+                  nullptr},
+        FactsCase{"echo_differs_without_a_restart_left",
+                  [](TSimConfig& s) {
+                      s.corruptEchoAt = 10;
+                      s.corruptEchoAlways = true;
+                  },
+                  {"--max-restarts", "0"},
+                  cEX_PROG_REPEAT,
+                  "9 of 2365 records were written." + std::string(kPartly),
+                  9,
+                  "bootloader",
+                  nullptr,
+                  "Aborted because the logger's echo differed!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CliEndToEnd, InfoChoosesTheImageAndWritesNothing) {
     startSim();
     auto run = cli({"info", "--port", sim->portPath()});
@@ -169,6 +312,44 @@ TEST_F(CliEndToEnd, PortThatCannotBeOpenedNamesCauseAndRemedy) {
         EXPECT_NE(run->err().find(c.hint), std::string::npos) << run->err();
     }
     ::close(holder);
+    EXPECT_EQ(sim->record().frames, 0);
+}
+
+// Image files that must never reach a logger: "check" names each fault by
+// its line in the file, "images" shows the header with its control
+// characters escaped, and "update --file" refuses the file before it opens
+// the port, so that the simulated logger sees not one frame.
+TEST_F(CliEndToEnd, BadImageFilesAreRefusedBeforeAnyFrame) {
+    startSim();
+    const TTempFolder dir("tarvek2-cli-bad-images");
+    const std::string path = (dir / "image.txt").string();
+    for (const TBadImage& row : badImages()) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(writeFile(path, row.text));
+        const std::string place = "line " + std::to_string(row.line) + " of the file";
+
+        TCliChild check(TARVEK2_CLI, {"check", path});
+        EXPECT_EQ(check.wait(30s), 1);
+        EXPECT_NE(check.out().find(place), std::string::npos) << check.out();
+        EXPECT_NE(check.out().find("Result:       bad image\n"), std::string::npos);
+        EXPECT_EQ(check.out().find(" to write,"), std::string::npos) << "nothing is written";
+
+        TCliChild images(TARVEK2_CLI, {"images", path});
+        EXPECT_EQ(images.wait(30s), 0) << images.err();
+        if (row.text.find('\x1b') != std::string::npos) {
+            EXPECT_NE(images.out().find("\\x1b[2J"), std::string::npos) << images.out();
+        }
+
+        TCliChild update(TARVEK2_CLI, {"update", "--port", sim->portPath(), "--file", path},
+                         "intern=7361\n");
+        EXPECT_EQ(update.wait(30s), row.exit) << update.err();
+        EXPECT_NE(update.err().find(row.says), std::string::npos) << update.err();
+        EXPECT_NE(update.err().find(place), std::string::npos);
+        EXPECT_EQ(update.out(), "");
+
+        for (const std::string& text : {check.out(), images.out(), update.err()})
+            EXPECT_EQ(text.find('\x1b'), std::string::npos) << "control characters escaped";
+    }
     EXPECT_EQ(sim->record().frames, 0);
 }
 

@@ -4,6 +4,7 @@
 // them all; Ctrl-C cancels every session and releases every port.
 #include "TSimulatedLogger.h"
 #include "cli_child.h"
+#include "controller/uLoggerFacts.h"
 #include "images/uConvert1V0.h"
 #include "images/uFWCatalog.h"
 #include "images/uFWVersions.h"
@@ -124,7 +125,7 @@ TEST_F(CliMultiPort, FourLoggersEachGetTheirOwnSessionSummaryAndLogFile) {
         ASSERT_EQ(f.size(), 8u) << summary[i + 1];
         EXPECT_EQ(f[0], ports[i]);
         EXPECT_EQ(f[1], exits[i]);
-        EXPECT_EQ(f[4], getPrintName(i == 1 ? 47 : 38)) << summary[i + 1];
+        EXPECT_EQ(f[4], printText(i == 1 ? 47 : 38)) << summary[i + 1];
         EXPECT_EQ(f[5] == "-", i == 3);
         EXPECT_EQ(f[7], outcomes[i]);
         const auto& mine = perPort[ports[i]];
@@ -221,12 +222,22 @@ TEST_F(CliMultiPort, ALinePulledMidUpdateEndsOnlyItsOwnPort) {
     }));
 }
 
-TEST_F(CliMultiPort, SamePortTwiceIsAUsageError) {
+// One device, one session: every second name of a port's device is a usage
+// error before any port opens, whether it is the same name, the name without
+// "/dev/", a link to the device, or a path that walks there another way.
+TEST_F(CliMultiPort, SameDeviceTwiceIsAUsageError) {
     startSims({TSimConfig{}});
-    const std::string bare = ports[0].substr(5); // "pts/N": the same port under /dev
-    TCliChild run(TARVEK2_CLI, {"update", "--port", ports[0], "--port", bare});
-    EXPECT_EQ(run.wait(30s), 2);
-    EXPECT_NE(run.err().find("given twice"), std::string::npos) << run.err();
+    const fs::path link = logDir / "by-id-logger";
+    fs::create_symlink(ports[0], link);
+    const std::string number = ports[0].substr(9); // "N" of "/dev/pts/N"
+    for (const std::string& again :
+         {ports[0], ports[0].substr(5), link.string(), "/dev/./pts/../pts/" + number}) {
+        SCOPED_TRACE(again);
+        TCliChild run(TARVEK2_CLI, {"update", "--port", ports[0], "--port", again});
+        EXPECT_EQ(run.wait(30s), 2);
+        EXPECT_NE(run.err().find("given twice"), std::string::npos) << run.err();
+        EXPECT_EQ(run.out(), "");
+    }
     EXPECT_EQ(sims[0]->record().frames, 0);
 }
 

@@ -32,6 +32,7 @@ int countOf(const std::string& text, const std::string& part) {
 struct StopCase {
     const char* name;
     int sig;
+    const char* note; // how the cancel note begins: it names the signal that came
 };
 
 class CliStop : public ::testing::TestWithParam<StopCase> {
@@ -85,7 +86,8 @@ TEST_P(CliStop, CancelsEverySessionAtOnceWithSummaryAndLogResults) {
     EXPECT_EQ(sims[0]->record().echoes, before[0]);
     for (std::size_t i = 1; i < sims.size(); ++i)
         EXPECT_LE(sims[i]->record().echoes, before[i] + 1) << ports[i];
-    EXPECT_NE(run.err().find("tarvek2-cli: cancelling"), std::string::npos) << run.err();
+    EXPECT_NE(run.err().find(GetParam().note), std::string::npos) << run.err();
+    EXPECT_EQ(run.err().find("Press Ctrl-C again"), std::string::npos) << run.err();
 
     // The summary: every port cancelled.
     const auto lines = linesOf(run.out());
@@ -119,7 +121,7 @@ TEST_P(CliStop, StationEndsItsWaitAsAfterCtrlC) {
         std::this_thread::sleep_for(20ms);
     run.signal(GetParam().sig);
     ASSERT_EQ(run.wait(30s), 0) << run.err();
-    EXPECT_NE(run.err().find("tarvek2-cli: cancelling"), std::string::npos) << run.err();
+    EXPECT_NE(run.err().find(GetParam().note), std::string::npos) << run.err();
     // Where no udev daemon runs (as in most containers) it said so once.
     if (::access("/run/udev/control", F_OK) != 0) {
         EXPECT_EQ(countOf(run.err(), "tarvek2-cli: no hot-plug events come (the udev daemon does "
@@ -129,9 +131,11 @@ TEST_P(CliStop, StationEndsItsWaitAsAfterCtrlC) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CliStop,
-                         ::testing::Values(StopCase{"Term", SIGTERM}, StopCase{"Hangup", SIGHUP}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, CliStop,
+    ::testing::Values(StopCase{"Term", SIGTERM, "tarvek2-cli: cancelling (SIGTERM): "},
+                      StopCase{"Hangup", SIGHUP, "tarvek2-cli: cancelling (SIGHUP: "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Ctrl-C, then SIGTERM while the cancel goes on: the program ends at once
 // by the second signal (143 as a shell shows it), without waiting for the

@@ -51,4 +51,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{{cNT_ABORT, -1}, false, 1, "error"},
                       ExitCase{{cNT_PROGRESS, 5}, false, 1, "error"}));
 
+// A run whose record is incomplete: a success does not end with 0, a failure
+// keeps its own status.
+TEST(RecordStatus, ASuccessIsNoLongerZeroAFailureStays) {
+    EXPECT_EQ(withRecordStatus(0, false), 0);
+    EXPECT_EQ(withRecordStatus(0, true), cExitRecordIncomplete);
+    for (const int failed : {1, 10, 20, 30, 44, 47}) {
+        EXPECT_EQ(withRecordStatus(failed, true), failed);
+        EXPECT_EQ(withRecordStatus(failed, false), failed);
+    }
+}
+
+// No reason a session ends with gives the status of an incomplete record.
+TEST(RecordStatus, IsNoSessionReason) {
+    for (int reason = 0; reason < 128; ++reason) {
+        EXPECT_NE(exitCodeFor({cNT_ABORT, reason}, false), cExitRecordIncomplete) << reason;
+    }
+}
+
 } // namespace

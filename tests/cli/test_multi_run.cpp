@@ -1,6 +1,7 @@
 // Several ports in-process, each on its own scripted logger: the prefixed
 // lines, the summary and the exit status of "update" with several ports or
 // --all, and "station" starting each port that appears once while it stays.
+#include "bad_images.h"
 #include "cli/commands/sessionCommand.h"
 #include "cli/commands/stationCommand.h"
 #include "cli/run/cancelFlags.h"
@@ -9,6 +10,8 @@
 #include "logger_bench.h"
 #include "scripted_logger.h"
 #include "session/uExceptions1V0.h"
+#include "session/uTarvekCommThread.h"
+#include "temp_folder.h"
 #include "text_files.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +206,38 @@ TEST_F(MultiRun, AllUpdatesEveryListedPort) {
     err.str("");
     EXPECT_EQ(run(), cEX_PORT_NOT_READY);
     EXPECT_NE(err.str().find("no USB serial port found"), std::string::npos);
+}
+
+// --file is read and checked once, before any port opens, and every port's
+// session writes that one image: the same object in each port's file slot,
+// and a file changed on disk once the run has begun reaches no logger.
+TEST_F(MultiRun, AnImageFileIsReadOnceAndEveryPortWritesIt) {
+    const TTempFolder dir("tarvek2-multi-file");
+    const auto file = dir / "image.txt";
+    ASSERT_TRUE(writeFile(file, badImageHeader() + goodImageRecords()));
+    o.file = file.string();
+    o.ports = {"COM1", "COM2", "COM3"};
+    for (const auto& p : o.ports)
+        bench.add(p);
+    std::vector<const TImage*> images;
+    auto e = env();
+    e.internMode = [] { return true; };
+    e.seams.factory = [&](TSessionContext c) {
+        images.push_back(c.catalog->FileImage.get());
+        if (images.size() == 1)
+            writeFile(file, badImageHeader() + badImageRecord(0x0300, 0x77) +
+                                badImageRecord(0x03DF, 0x78) + ":00000001FF\n");
+        return CommThreadClass(std::move(c));
+    };
+    EXPECT_EQ(runSessionCommand(o, e), 0) << err.str();
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_NE(images[0], nullptr);
+    EXPECT_EQ(images[1], images[0]);
+    EXPECT_EQ(images[2], images[0]);
+    for (const auto& p : o.ports)
+        EXPECT_EQ(bench.loggers[p]->writtenBlocks,
+                  (std::vector<std::uint16_t>{0x0200, 0x0201, 0x03DF}))
+            << p;
 }
 
 TEST_F(MultiRun, CtrlCCancelsEveryPortAndEachEndsOnce) {

@@ -7,6 +7,7 @@
 // A golden file is written afresh with TARVEK2_WRITE_GOLDEN=1 in the
 // environment (then read the difference before committing it).
 #include "cli/commands/sessionCommand.h"
+#include "golden_files.h"
 #include "logger_bench.h"
 #include "text_files.h"
 
@@ -22,19 +23,9 @@ namespace {
 
 using TJson = nlohmann::ordered_json;
 
-std::filesystem::path goldenPath(const std::string& name) {
-    return std::filesystem::path(TARVEK2_GOLDEN_DIR) / name;
-}
-
-bool writingGolden() {
-    const char* w = std::getenv("TARVEK2_WRITE_GOLDEN");
-    return w != nullptr && std::string(w) == "1";
-}
-
-// The golden file's text; written from actual instead when asked to.
+// The golden file of the CLI's tests.
 std::string golden(const std::string& name, const std::string& actual) {
-    if (writingGolden()) writeFile(goldenPath(name), actual);
-    return readFile(goldenPath(name));
+    return ::golden(TARVEK2_GOLDEN_DIR, name, actual);
 }
 
 // "12-05-20 -> " at a line's start or after its port's tab.

@@ -49,9 +49,10 @@ TEST(SummaryTable, OneRowPerPortInOrderWithFieldsApart) {
     ASSERT_EQ(a.size(), 8u) << lines[1];
     EXPECT_EQ(a[0], "/dev/ttyUSB0");
     EXPECT_EQ(a[1], "0");
-    EXPECT_EQ(a[2], "Tarvek2");
-    EXPECT_EQ(a[3], getPlatformName(21));
-    EXPECT_EQ(a[4], "A10e WLAN UART");
+    // Codes with their names, as the report names a class.
+    EXPECT_EQ(a[2], "26145 [Tarvek2]");
+    EXPECT_EQ(a[3], "21 [" + getPlatformName(21) + "]");
+    EXPECT_EQ(a[4], "38 [A10e WLAN UART]");
     EXPECT_EQ(a[5], "Tarvek2 V2.08, A10e WLAN UART, BL3.0");
     EXPECT_EQ(a[6], "312.4");
     EXPECT_EQ(a[7], "Update Tarvek2 V2.08 succesfully completed.");
@@ -66,11 +67,12 @@ TEST(SummaryTable, OneRowPerPortInOrderWithFieldsApart) {
     EXPECT_EQ(fieldsOf(summaryRow(done)), a);
 }
 
-// A code without a name shows as its number, not as "?" or as a dash that
-// reads like "not told": a logger with a print the updater does not know
-// (the session reports it as 65535), a class no table names, and an image
-// file made for an unknown print.
-TEST(SummaryTable, UnknownCodesShowAsNumbers) {
+// Every class is named one way, a code without a name too: its number with
+// "?" for its name, not a dash that reads like "not told" nor a number of
+// another base: a logger with a print the updater does not know (the
+// session reports it as 65535), a class no table names, a class the table
+// names by its code, and an image file made for an unknown print.
+TEST(SummaryTable, EveryCodeNamedOneWay) {
     TPortResult r = result("ttyUSB0", cEX_UPID_MISMATCH, 1'000, "There is no update available");
     TLoggerIdentity& logger = r.outcome.logger;
     logger.firstClass = 0x1234;
@@ -81,12 +83,15 @@ TEST(SummaryTable, UnknownCodesShowAsNumbers) {
     image.vorn_print = 99;
     r.outcome.image = {0, image};
     const auto f = summaryFields(r);
-    EXPECT_EQ(f[2], "class 4660");
-    EXPECT_EQ(f[4], "65535");
-    EXPECT_EQ(f[5], "Tarvekx V2.08, print 99, BL3.0");
-    EXPECT_EQ(loggerName(logger), "class 4660 print 65535");
+    EXPECT_EQ(f[2], "4660 [?]");
+    EXPECT_EQ(f[4], "65535 [?]");
+    EXPECT_EQ(f[5], "Tarvekx V2.08, 99 [?], BL3.0");
+    EXPECT_EQ(loggerName(logger), "4660 [?] 65535 [?]");
+    logger.firstClass = 0x6622;
+    EXPECT_EQ(summaryFields(r)[2], "26146 [Logger 6622]");
     logger.firstClass = 0x6621;
-    EXPECT_EQ(loggerName(logger), "Tarvekx print 65535");
+    EXPECT_EQ(summaryFields(r)[2], "26145 [Tarvekx]");
+    EXPECT_EQ(loggerName(logger), "Tarvekx 65535 [?]");
     // Not told yet: nothing to name.
     logger.printTold = false;
     EXPECT_EQ(loggerName(logger), "");
@@ -175,7 +180,7 @@ TEST(RepeatedPort, TheSamePortUnderTwoNames) {
                           Case{{"COM5", "com5"}, ""},
 #endif
                           Case{{"a", "b", "c", "b"}, "b"}, Case{{}, ""}})
-        EXPECT_EQ(repeatedPort(c.ports), c.repeated);
+        EXPECT_EQ(repeatedPort(c.ports).again, c.repeated);
 }
 
 } // namespace

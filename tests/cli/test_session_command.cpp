@@ -1,7 +1,9 @@
 // "update" and "info" run in-process against the scripted logger: what the
 // operator sees in each output mode, and what is refused before the port is
 // touched.
+#include "cli/commands/cliApp.h"
 #include "cli/commands/sessionCommand.h"
+#include "cli/exitCodes.h"
 #include "cli/output/progressBar.h"
 #include "fake_clock.h"
 #include "images/uImageFile.h"
@@ -11,12 +13,14 @@
 #include "tarvek2_version.h"
 #include "temp_folder.h"
 #include "text_files.h"
+#include "vt_screen.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -89,10 +93,9 @@ TEST_F(SessionCommand, TextsOnlyForTheMessageWindowAreShownToo) {
     // A session that finds a bad line in its image: the file slot of a
     // catalog of the test's own, as the window's "File" would give it.
     TFWCatalog badImage;
-    std::vector<std::string> lines;
-    ASSERT_EQ(loadImageFile(fileWithLine(3, ":40020A00ZZ"), badImage.FileHeader, lines).result,
-              TImageLoadResult::ok);
-    badImage.FileLines = lines;
+    const TLoadedImage file = loadImage(fileWithLine(3, ":40020A00ZZ"));
+    ASSERT_TRUE(file.image);
+    badImage.FileImage = file.image;
     TCommandEnv env{out, err, [] { return false; }, "SOURCE", false, cancel, {}};
     env.seams.clock = &clock;
     env.seams.opener = logger.opener();
@@ -258,34 +261,34 @@ TEST_P(FateNote, SaysWhetherTheLoggerWaitsInItsBootloaderAndHowToBringItBack) {
             EXPECT_TRUE(result.contains(key)) << key;
         EXPECT_EQ(result.at("bootloader"), c.bootloader);
         EXPECT_EQ(result.at("logger_at_end"), c.atEnd);
-        EXPECT_EQ(result.at("records_total"), c.cancelAtRecord < 0 ? 0 : 2365);
-        if (c.cancelAtRecord < 0) {
-            EXPECT_EQ(result.at("records_written"), 0);
-            EXPECT_EQ(result.at("records_exact"), true);
-        } else {
-            EXPECT_LE(result.at("records_written").get<int>(), c.cancelAtRecord + 1);
-            EXPECT_EQ(result.at("records_exact"), false);
-        }
+        // The records of the image chosen, also where none was written
+        // ("info"); none where no image fits.
+        EXPECT_EQ(result.at("records_total"), c.updateInfo == 0xFFFE ? 2365 : 0);
+        // Exactly the records echoed, the one on the line at the cancel among them.
+        EXPECT_EQ(result.at("records_written"), c.cancelAtRecord + 1);
+        EXPECT_EQ(result.at("records_exact"), true);
+        EXPECT_TRUE(result.at("version_after").is_null());
     }
 }
-
-const std::string kWaitsNoRecord =
-    "the logger was switched into its bootloader, and no record was written. It waits in its "
-    "bootloader: to bring it back, run an update, or power-cycle it.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, FateNote,
     ::testing::Values(
-        FateNoteCase{"info", true, 0xFFFE, -1, 0, kWaitsNoRecord, "switched", "bootloader"},
-        FateNoteCase{"no_fitting_image", false, 0x1234, -1, cEX_UPID_MISMATCH, kWaitsNoRecord,
+        FateNoteCase{"info", true, 0xFFFE, -1, 0,
+                     "the logger was switched into its bootloader, and no record was written. It "
+                     "waits in its bootloader: to bring it back, run an update, or power-cycle it.",
                      "switched", "bootloader"},
-        // 1195: the count at the progress step of 50%, the last one posted
-        // before the cancel after record 1199 (the vector table's record,
-        // held back, is not among them).
+        // An update would meet the same image choice: only a power cycle
+        // brings it back.
+        FateNoteCase{"no_fitting_image", false, 0x1234, -1, cEX_UPID_MISMATCH,
+                     "the logger was switched into its bootloader, and no record was written. It "
+                     "waits in its bootloader, and no image fits it, so an update ends the same "
+                     "way: power-cycle it to bring it back.",
+                     "switched", "bootloader"},
         FateNoteCase{"cancel_after_some_records", false, 0xFFFE, 1199, cEX_CANCELLED,
-                     "the logger was switched into its bootloader, and at least 1195 of 2365 "
-                     "records were written. It waits in its bootloader with its firmware only "
-                     "partly written: run an update to bring it back.",
+                     "the logger was switched into its bootloader, and 1200 of 2365 records were "
+                     "written. It waits in its bootloader with its firmware only partly written: "
+                     "run an update to bring it back.",
                      "switched", "bootloader"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -339,45 +342,50 @@ TEST_F(SessionCommand, ProgressBarOnATerminalStaysBelowTheReportLines) {
     terminal = true;
     EXPECT_EQ(run(), 0);
     const std::string e = err.str();
-    EXPECT_NE(e.find("\r["), std::string::npos);
     EXPECT_NE(e.find(" 98%"), std::string::npos);
     EXPECT_NE(e.find(" elapsed "), std::string::npos);
-    // Cleared at the end: what is written after it, the note of what became
-    // of the logger, starts on an empty line.
-    const auto note = e.rfind("tarvek2-cli: the logger was switched");
-    ASSERT_NE(note, std::string::npos) << e;
-    ASSERT_GT(note, 0u);
-    EXPECT_EQ(e[note - 1], '\r');
-    EXPECT_EQ(e.find('\n'), e.size() - 1);
+    // As the terminal shows standard error at the end: the bar is gone, the
+    // note of what became of the logger stands where it was, broken between
+    // words; nothing was wider than the terminal.
+    TVtScreen vt(80, 24);
+    vt.feedWritten(e);
+    EXPECT_EQ(vt.autoWraps(), 0);
+    EXPECT_EQ(vt.history(), (std::vector<std::string>{
+                                "tarvek2-cli: the logger was switched into its bootloader, and "
+                                "all 2365 records",
+                                "    were written. It runs the new firmware."}));
     // The bar alone shows the progress: the report keeps the logger's
-    // identity in sight, and ends with the result for a person.
+    // identity in sight, and ends with the result for a person, one line.
     const auto lines = linesOf(out.str());
     ASSERT_GE(lines.size(), 3u);
     EXPECT_LT(lines.size(), 30u);
-    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         EXPECT_TRUE(std::regex_match(lines[i], kReportLine)) << lines[i];
         EXPECT_EQ(lines[i].find("Progress"), std::string::npos) << lines[i];
     }
     EXPECT_NE(out.str().find("-> Print 38 [A10e WLAN UART]\n"), std::string::npos);
-    EXPECT_EQ(lines[lines.size() - 2].rfind("PASS  COM5  ", 0), 0u) << lines[lines.size() - 2];
-    EXPECT_EQ(lines.back(), "      Update Tarvek2 V2.08 succesfully completed.");
+    EXPECT_TRUE(std::regex_match(
+        lines.back(),
+        std::regex(
+            R"(PASS  COM5  .*V2\.08  \d+:\d\d  Update Tarvek2 V2\.08 succesfully completed\.)")))
+        << lines.back();
 }
 
 TEST(ProgressBarText, FitsTheTerminalAndShowsTheTimes) {
-    for (int width : {12, 30, 50, 80, 200}) {
-        const std::string s = progressBarText(37, 65'000, 3'723'000, width);
-        EXPECT_LE(static_cast<int>(s.size()), width - 1) << s;
-        if (width >= 50) {
+    for (std::size_t maxLength : {11u, 29u, 49u, 79u, 199u}) {
+        const std::string s = progressBarText(37, 65'000, 3'723'000, maxLength);
+        EXPECT_LE(s.size(), maxLength) << s;
+        if (maxLength >= 49) {
             EXPECT_NE(s.find(" 37%  1:05 elapsed  1:02:03 left"), std::string::npos) << s;
         }
     }
-    EXPECT_NE(progressBarText(0, 0, -1, 80).find("--:-- left"), std::string::npos);
+    EXPECT_NE(progressBarText(0, 0, -1, 79).find("--:-- left"), std::string::npos);
     // The time left as the window shows it: 4.5 s left is 0:05.
-    EXPECT_NE(progressBarText(99, 4'500, 4'500, 80).find("0:04 elapsed  0:05 left"),
+    EXPECT_NE(progressBarText(99, 4'500, 4'500, 79).find("0:04 elapsed  0:05 left"),
               std::string::npos);
-    EXPECT_EQ(progressBarText(100, 0, 0, 80).find("[########################################]"),
+    EXPECT_EQ(progressBarText(100, 0, 0, 79).find("[########################################]"),
               0u);
-    EXPECT_EQ(progressBarText(50, 0, 0, 80).substr(0, 22), "[####################.");
+    EXPECT_EQ(progressBarText(50, 0, 0, 79).substr(0, 22), "[####################.");
 }
 
 } // namespace
@@ -408,6 +416,104 @@ TEST_F(SessionCommand, LogFileBeginsWithVersionDateAndPort) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 2), linesOf(out.str()));
     EXPECT_EQ(lines[lines.size() - 2].rfind("tarvek2-cli: the logger was switched", 0), 0u)
         << lines[lines.size() - 2];
+}
+
+} // namespace
+
+namespace {
+
+// With --json every ending is one result object on standard output, also
+// one that comes before any port is opened: a usage error, an image file
+// that cannot be used, an image that must not be written, a port given
+// twice.  Its text is the note standard error gives.
+TEST_F(SessionCommand, EveryEndingGivesOneResultObject) {
+    struct Case {
+        const char* name;
+        std::function<void(TUpdateOptions&)> options;
+        int exit;
+        const char* result;
+    };
+    const std::string badImage = fileWithLine(5, ":10000000");
+    const Case cases[] = {
+        {"no port", [](TUpdateOptions& u) { u.ports.clear(); }, cExitUsage, "usage"},
+        {"port twice",
+         [](TUpdateOptions& u) {
+             u.ports = {"COM5", "COM5"};
+         },
+         cExitUsage, "usage"},
+        {"no image file", [](TUpdateOptions& u) { u.file = "/no/such/image.txt"; }, cExitFailure,
+         "error"},
+        {"bad image", [&](TUpdateOptions& u) { u.file = badImage; }, cEX_CONVERSION, "abort"},
+    };
+    intern = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.str("");
+        err.str("");
+        o = withPort("COM5");
+        o.json = true;
+        c.options(o);
+        EXPECT_EQ(run(), c.exit);
+        const auto lines = linesOf(out.str());
+        ASSERT_EQ(lines.size(), 1u) << out.str();
+        const auto j = nlohmann::json::parse(lines[0]);
+        EXPECT_TRUE(
+            std::regex_match(j.at("time").get<std::string>(),
+                             std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)")))
+            << j.at("time");
+        EXPECT_TRUE(j.at("port").is_null());
+        EXPECT_EQ(j.at("exit"), c.exit);
+        EXPECT_EQ(j.at("result"), c.result);
+        EXPECT_EQ(j.contains("reason"), std::string(c.result) == "abort");
+        EXPECT_EQ(err.str(), "tarvek2-cli: " + j.at("text").get<std::string>() + "\n");
+        EXPECT_EQ(j.at("records_written"), 0);
+    }
+    EXPECT_EQ(logger.opens, 0);
+
+    // A usage error the parser finds, with --json among the arguments.
+    std::ostringstream cliOut, cliErr;
+    EXPECT_EQ(runCli({"update", "--json", "--prot", "COM5"}, cliOut, cliErr), cExitUsage);
+    const auto lines = linesOf(cliOut.str());
+    ASSERT_EQ(lines.size(), 1u) << cliOut.str();
+    const auto j = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(j.at("result"), "usage");
+    EXPECT_EQ(j.at("text"), "unknown option --prot; did you mean --port?");
+}
+
+// Who the logger was and what the run made of it: met in its bootloader it
+// told no firmware version of its own, and "info" names the records of the
+// image it chose.
+TEST_F(SessionCommand, TheResultObjectNamesTheLogger) {
+    TScriptedIdentity inBootloader;
+    inBootloader.inBootloader = true;
+    for (const bool met : {false, true}) {
+        SCOPED_TRACE(met ? "met in its bootloader" : "running its firmware");
+        TFakeClock fakeClock;
+        TScriptedLogger scripted{fakeClock, met ? inBootloader : TScriptedIdentity{}};
+        std::ostringstream sout, serr;
+        TUpdateOptions opts = withPort("COM5");
+        opts.json = true;
+        opts.infoOnly = true;
+        TCommandEnv env{sout, serr, [] { return false; }, "SOURCE", false, cancel, {}};
+        env.seams.clock = &fakeClock;
+        env.seams.opener = scripted.opener();
+        ASSERT_EQ(runSessionCommand(opts, env), 0) << serr.str();
+        const auto j = nlohmann::json::parse(linesOf(sout.str()).back());
+        EXPECT_EQ(j.at("class"), 0x6621);
+        EXPECT_EQ(j.at("class_name"), "Tarvek2");
+        EXPECT_EQ(j.at("platform"), 21);
+        EXPECT_EQ(j.at("print"), 38);
+        EXPECT_EQ(j.at("print_name"), "A10e WLAN UART");
+        if (met) {
+            EXPECT_TRUE(j.at("version_before").is_null());
+        } else {
+            EXPECT_EQ(j.at("version_before"), "V2.07");
+        }
+        EXPECT_EQ(j.at("image_version"), "V2.08");
+        EXPECT_EQ(j.at("slot"), 1);
+        EXPECT_EQ(j.at("records_total"), 2365);
+        EXPECT_EQ(j.at("records_written"), 0);
+    }
 }
 
 } // namespace

@@ -1,23 +1,29 @@
-// What a person at an 80-column terminal sees: the live lines and the
-// summary fit the width, each result starts with the word one scans for, the
-// outcome is never cut to a stub, a finished port shows no time left, and
-// the time left counts down between the controller's estimates.
+// What a person at a terminal sees: ports' lines that share their columns
+// and fit the width, port names told apart by what differs, live lines that
+// fold when the screen is too small and are drawn over in place (also after
+// the terminal got narrower), the summary one line a port with the word
+// first, and notes broken between words.
 #include "cli/commands/sessionCommand.h"
-#include "cli/output/fittedLine.h"
+#include "cli/output/columnTable.h"
+#include "cli/output/liveArea.h"
 #include "cli/output/liveScreen.h"
+#include "cli/output/outputNotes.h"
+#include "cli/output/portLabel.h"
+#include "cli/output/portLine.h"
 #include "cli/output/terminalSummary.h"
+#include "cli/output/textWrap.h"
 #include "logger_bench.h"
 #include "session/uExceptions1V0.h"
 #include "text_files.h"
+#include "vt_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
-
-constexpr int cWidth = 80;
 
 struct TOutcome {
     int exit;
@@ -35,8 +41,7 @@ const TOutcome cOutcomes[] = {
     {cEX_COMM_ERROR, "FAIL", "Repeat update because communication error!"},
 };
 
-const char* const cPorts[] = {"COM5", "/dev/ttyUSB0",
-                              "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"};
+const std::string cById = "/dev/serial/by-id/usb-Quorvane_Tarvek2_Logger_0012A3F";
 
 TPortResult result(const std::string& port, const TOutcome& o) {
     TPortResult r;
@@ -53,17 +58,6 @@ TPortResult result(const std::string& port, const TOutcome& o) {
     return r;
 }
 
-// The text of lines written one after the other, without their indents.
-std::string joinedWords(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) {
-        std::istringstream words(l);
-        for (std::string w; words >> w;)
-            text += (text.empty() ? "" : " ") + w;
-    }
-    return text;
-}
-
 TEST(TerminalResult, WordFromTheExitStatus) {
     for (const TOutcome& o : cOutcomes)
         EXPECT_EQ(resultWord(result("COM5", o)), o.word) << o.exit;
@@ -72,128 +66,290 @@ TEST(TerminalResult, WordFromTheExitStatus) {
     EXPECT_EQ(resultWord(result("COM5", info)), "PASS");
 }
 
-TEST(TerminalResult, LiveLinesFitAndKeepTheOutcomeWhole) {
-    for (const char* port : cPorts)
-        for (const TOutcome& o : cOutcomes) {
-            SCOPED_TRACE(std::string(port) + " / " + o.text);
-            TLiveLine l;
-            l.port = port;
-            l.logger = "Tarvek2 A10e WLAN UART";
-            l.image = "V2.08";
-            l.startMs = 1000;
-            l.percent = 37;
-            l.remainingMs = 125'000;
-            l.estimatedAtMs = 61'000;
-            l.state = "Update Tarvek2 V2.08, A10e WLAN UART, BL3.0";
-
-            const std::string running = liveLineText(l, 66'000, cWidth);
-            EXPECT_LE(running.size(), cWidth - 1u) << running;
-            EXPECT_EQ(running.rfind(" 37%  ", 0), 0u) << running;
-            // Counted down from the estimate: 125 s less the 5 s since.
-            EXPECT_NE(running.find("2:00 left"), std::string::npos) << running;
-            EXPECT_NE(running.find(l.state), std::string::npos) << running;
-
-            l.endMs = 11'000;
-            l.word = o.word;
-            l.state = o.text;
-            const std::string ended = liveLineText(l, 99'000, cWidth);
-            EXPECT_LE(ended.size(), cWidth - 1u) << ended;
-            EXPECT_EQ(ended.rfind(std::string(o.word) + "  ", 0), 0u) << ended;
-            EXPECT_EQ(ended.find("left"), std::string::npos) << ended;
-            // The outcome is whole wherever the word and the port's name
-            // leave room for it; where not (the longest texts), most of it
-            // stays, and the summary after the run has it whole.
-            const std::string p(port);
-            const std::string base = p.substr(p.find_last_of('/') + 1);
-            if (std::string(o.word).size() + 2 + std::min<std::size_t>(base.size(), 8) + 2 +
-                    std::string(o.text).size() <=
-                cWidth - 1u) {
-                EXPECT_NE(ended.find(o.text), std::string::npos) << ended;
-            } else {
-                EXPECT_NE(ended.find(std::string(o.text).substr(0, 55)), std::string::npos)
-                    << ended;
-                EXPECT_EQ(ended.substr(ended.size() - 3), "...") << ended;
-            }
-            // A long port's name gives way, its end kept.
-            if (p.size() > 40) {
-                EXPECT_EQ(ended.find("/dev/"), std::string::npos) << ended;
-                EXPECT_NE(ended.find("-port0  "), std::string::npos) << ended;
-            }
-        }
-}
-
-TEST(TerminalResult, LiveLineNotYetKnownAndNarrow) {
-    TLiveLine l;
-    l.port = "/dev/ttyUSB0";
-    l.startMs = 1000;
-    l.state = "Start at serial port \"/dev/ttyUSB0\"";
-    l.state = "Start";
-    EXPECT_EQ(liveLineText(l, 66'000, cWidth),
-              "  0%  /dev/ttyUSB0    -                       -      1:05  --:-- left  Start");
-    // The state is cut only when nothing else is left to give way, and says so.
-    l.state = "Start at serial port \"/dev/ttyUSB0\"";
-    EXPECT_EQ(liveLineText(l, 66'000, 40), "  0%  ttyUSB0  --:-- left  Start at ...");
-}
-
-TEST(TerminalResult, SummaryFitsWithTheWordFirstAndTheOutcomeWhole) {
+TEST(PortLabel, KeepsWhatTellsThePortsApart) {
     struct Case {
-        const char* name;
-        std::vector<TPortResult> results;
+        std::vector<std::string> ports;
+        std::size_t width;
+        std::vector<std::string> labels;
     };
-    std::vector<Case> cases;
-    cases.push_back({"one port", {result("COM5", cOutcomes[0])}});
-    std::vector<TPortResult> several, longNames;
-    for (const TOutcome& o : cOutcomes)
-        several.push_back(result("/dev/ttyUSB" + std::to_string(several.size()), o));
-    for (const TOutcome& o : cOutcomes)
-        longNames.push_back(result(cPorts[2] + std::to_string(longNames.size()), o));
-    cases.push_back({"several ports", several});
-    cases.push_back({"long port names", longNames});
-
+    const Case cases[] = {
+        // Short names stay whole; shared folders go where the name does not fit.
+        {{"COM3", "COM12"}, 4, {"COM3", "..12"}},
+        {{"/dev/ttyUSB0", "/dev/ttyUSB1"}, 8, {"ttyUSB0", "ttyUSB1"}},
+        {{"/dev/ttyUSB0", "/dev/ttyACM1"}, 6, {"..USB0", "..ACM1"}},
+        // A short name keeps its own folder.
+        {{"/dev/pts/5", "/dev/pts/12"}, 6, {"pts/5", "pts/12"}},
+        // Two adapters on a hub: alike but for the middle of their names.
+        {{cById + "07-if00-port0", cById + "12-if00-port0"},
+         14,
+         {"..0012A3F07..", "..0012A3F12.."}},
+        {{cById + "07-if00-port0", cById + "12-if00-port0"},
+         24,
+         {"..Logger_0012A3F07..", "..Logger_0012A3F12.."}},
+        {{cById + "07-if00-port0", cById + "12-if00-port0"},
+         32,
+         {"..Tarvek2_Logger_0012A3F07..", "..Tarvek2_Logger_0012A3F12.."}},
+        // One port alone: the end of its name.
+        {{cById + "07-if00-port0"}, 14, {"..7-if00-port0"}},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto lines = linesOf(terminalSummary(c.results, cWidth));
-        // Every result: its head line with the word first, then its outcome.
-        std::size_t at = 0;
-        for (const auto& r : c.results) {
-            ASSERT_LT(at, lines.size());
-            EXPECT_EQ(lines[at].rfind(resultWord(r) + "  ", 0), 0u) << lines[at];
-            std::vector<std::string> own{lines[at]};
-            for (++at; at < lines.size() && lines[at].rfind("      ", 0) == 0; ++at)
-                own.push_back(lines[at]);
-            EXPECT_NE(joinedWords(own).find(r.outcome.rendering.text), std::string::npos)
-                << joinedWords(own);
-            EXPECT_NE(own.front().find("5:12"), std::string::npos) << own.front();
+        SCOPED_TRACE(c.ports.front() + " at " + std::to_string(c.width));
+        const TPortLabels labels(c.ports);
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < c.ports.size(); ++i) {
+            const std::string l = labels.label(c.ports[i], c.width);
+            EXPECT_EQ(l, c.labels[i]);
+            EXPECT_LE(l.size(), std::max(c.width, labels.widestName()));
+            seen.insert(l);
         }
-        EXPECT_EQ(at, lines.size());
-        for (const auto& l : lines) {
-            EXPECT_LE(l.size(), cWidth - 1u) << l;
-            EXPECT_EQ(l.find("left"), std::string::npos) << l;
-        }
+        EXPECT_EQ(seen.size(), c.ports.size());
     }
-    // Wide enough: one line a port, in columns.
-    const auto wide = linesOf(terminalSummary(several, 200));
-    ASSERT_EQ(wide.size(), several.size());
+}
+
+// Rows of every kind laid out together: running and ended, a long port name.
+std::vector<TPortLineFields> mixedRows() {
+    std::vector<TPortLineFields> rows;
+    for (int i = 0; i < 3; ++i) {
+        TPortLineFields f;
+        f.word = percentText(37 * i);
+        f.port = cById + std::to_string(10 + i) + "-if00-port0";
+        f.logger = i == 0 ? cUnknownMark : "Tarvek2 A10e WLAN UART";
+        f.version = i == 0 ? cUnknownMark : "V2.08";
+        f.elapsed = "0:3" + std::to_string(i);
+        f.left = (i == 0 ? "--:--" : "2:0" + std::to_string(i)) + std::string(" left");
+        f.percent = 37 * i;
+        f.text = i == 0 ? "Start at serial port \"" + f.port + "\""
+                        : "Update Tarvek2 V2.08, A10e WLAN UART, BL3.0";
+        rows.push_back(f);
+    }
+    for (const TOutcome& o : cOutcomes)
+        rows.push_back(
+            resultFields(result(cById + std::to_string(20 + rows.size()) + "-if00-port0", o)));
+    return rows;
+}
+
+TEST(PortLine, EveryRowInTheSameColumnsWithinTheWidth) {
+    const auto rows = mixedRows();
+    for (const std::size_t maxLength : {199u, 119u, 79u, 59u, 39u, 29u}) {
+        SCOPED_TRACE(maxLength);
+        const TPortLineLayout layout(rows, maxLength);
+        std::set<std::size_t> labelAt, runningTextAt, endedTextAt;
+        std::set<std::string> labels;
+        for (const auto& r : rows) {
+            const std::string line = layout.line(r);
+            EXPECT_LE(line.size(), maxLength) << line;
+            // The word first, and the port's label at one column for all.
+            EXPECT_EQ(line.rfind(r.word, 0), 0u) << line;
+            const std::string label = layout.portLabel(r.port);
+            labels.insert(label);
+            labelAt.insert(line.find(label));
+            const std::string text = r.text.substr(0, 12);
+            if (line.find(text) == std::string::npos) continue; // cut short in the narrowest
+            (r.percent >= 0 ? runningTextAt : endedTextAt).insert(line.find(text));
+        }
+        EXPECT_EQ(labels.size(), rows.size());
+        EXPECT_EQ(labelAt.size(), 1u);
+        EXPECT_LE(runningTextAt.size(), 1u);
+        EXPECT_LE(endedTextAt.size(), 1u);
+    }
+    // Wide: every field.  At 80 columns the logger and the bar gave way
+    // first; the time left and the texts stay.
+    const std::string wide = TPortLineLayout(rows, 199).line(rows[1]);
+    for (const char* part : {"Tarvek2 A10e WLAN UART", "V2.08", "0:31", "2:01 left", "[###.......]",
+                             "Update Tarvek2 V2.08, A10e WLAN UART, BL3.0"})
+        EXPECT_NE(wide.find(part), std::string::npos) << part << " in " << wide;
+    const std::vector<TPortLineFields> usual(rows.begin(), rows.begin() + 4);
+    const std::string at80 = TPortLineLayout(usual, 79).line(rows[1]);
+    EXPECT_EQ(at80.find("WLAN UART  "), std::string::npos) << at80;
+    EXPECT_EQ(at80.find('['), std::string::npos) << at80;
+    for (const char* part : {" 37%  ", "2:01 left", "Update Tarvek2 V2.08, A10e WLAN UART, BL3.0"})
+        EXPECT_NE(at80.find(part), std::string::npos) << part << " in " << at80;
+}
+
+TEST(PortLine, TheTextIsCutLastAndSaysSo) {
+    TPortLineFields f;
+    f.word = percentText(0);
+    f.port = "/dev/ttyUSB0";
+    f.logger = f.version = cUnknownMark;
+    f.elapsed = "1:05";
+    f.left = timeLeftField(-1) + " left";
+    f.percent = 0;
+    f.text = "Start";
+    EXPECT_EQ(TPortLineLayout({f}, 79).line(f),
+              "  0%  /dev/ttyUSB0  -  -  1:05  --:-- left  [..........]  Start");
+    f.text = "Start at serial port \"/dev/ttyUSB0\"";
+    // The time left goes before the text is cut.
+    EXPECT_EQ(TPortLineLayout({f}, 51).line(f),
+              "  0%  ttyUSB0  Start at serial port \"/dev/ttyUSB0\"");
+    EXPECT_EQ(TPortLineLayout({f}, 39).line(f), "  0%  ttyUSB0  Start at serial port ...");
+}
+
+TEST(LiveLines, FoldWhenTheScreenIsTooSmall) {
+    const std::vector<std::string> lines{"a", "b", "c", "d", "e"};
+    const std::vector<bool> running{false, true, true, false, true};
+    struct Case {
+        std::size_t room;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {5, {"a", "b", "c", "d", "e"}},
+        // Those still running first, in their order; the last row counts the rest.
+        {4, {"b", "c", "e", "+2 more ended"}},
+        {3, {"b", "c", "+1 more running, 2 more ended"}},
+        {1, {"+3 more running, 2 more ended"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(foldedLines(lines, running, c.room, 79), c.shown) << c.room;
+}
+
+// The live area drawn again and again, text printed above it, and the
+// terminal made narrower in between, as a reflowing terminal shows it.
+TEST(LiveLines, DrawnOverInPlaceAlsoAfterTheTerminalGotNarrower) {
+    TVtScreen vt(60, 8);
+    TTermSize size{60, 8};
+    std::ostringstream err;
+    TLiveArea area(err, [&size] { return size; });
+    auto show = [&] {
+        vt.feedWritten(err.str());
+        err.str("");
+    };
+    auto lines = [](int n, char c) {
+        std::vector<std::string> l;
+        for (int i = 0; i < n; ++i)
+            l.push_back(std::string(1, c) + std::to_string(i) + std::string(70, c));
+        return l;
+    };
+    for (char c = 'a'; c < 'e'; ++c) {
+        area.draw(lines(3, c));
+        show();
+    }
+    area.clear();
+    err << "note one\n";
+    area.draw(lines(3, 'e'));
+    show();
+    // Narrower: the lines drawn at 60 columns take two rows each now.
+    size = {40, 8};
+    vt.resize(40, 8);
+    area.draw(lines(2, 'f'));
+    show();
+    area.clear();
+    err << "note two\n";
+    area.draw(lines(2, 'g'));
+    show();
+
+    EXPECT_EQ(vt.autoWraps(), 0);
+    const std::vector<std::string> expected{"note one", "note two", "g0" + std::string(37, 'g'),
+                                            "g1" + std::string(37, 'g')};
+    EXPECT_EQ(vt.history(), expected) << vt.historyText();
+    // Too many lines for the screen: the area keeps to its rows above the
+    // cursor's; the notes went up into the scrollback, no live line did.
+    area.draw(lines(20, 'h'));
+    show();
+    EXPECT_EQ(vt.autoWraps(), 0);
+    EXPECT_EQ(vt.scrollback(), (std::vector<std::string>{"note one", "note two"}));
+    EXPECT_EQ(vt.screen()[6], "h6" + std::string(37, 'h'));
+    EXPECT_EQ(vt.screen()[7], "");
+}
+
+TEST(TerminalSummary, OneLineAPortWithTheWordFirst) {
+    std::vector<TPortResult> several, longNames;
+    for (const TOutcome& o : cOutcomes) {
+        several.push_back(result("/dev/ttyUSB" + std::to_string(several.size()), o));
+        longNames.push_back(
+            result(cById + std::to_string(10 + longNames.size()) + "-if00-port0", o));
+    }
+    for (const auto* results : {&several, &longNames})
+        for (const std::size_t maxLength : {199u, 79u, 59u}) {
+            SCOPED_TRACE(results->front().port + " at " + std::to_string(maxLength));
+            const auto lines = linesOf(terminalSummary(*results, maxLength));
+            ASSERT_EQ(lines.size(), results->size());
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const TPortResult& r = (*results)[i];
+                EXPECT_LE(lines[i].size(), maxLength) << lines[i];
+                EXPECT_EQ(lines[i].rfind(resultWord(r) + "  ", 0), 0u) << lines[i];
+                // The outcome whole where the width leaves room for it, else
+                // cut where it says so.
+                const std::string& outcome = r.outcome.rendering.text;
+                const bool whole = lines[i].find(outcome) != std::string::npos;
+                const bool cut =
+                    lines[i].size() >= 3 && lines[i].compare(lines[i].size() - 3, 3, "...") == 0;
+                EXPECT_TRUE(whole || cut) << lines[i];
+                if (maxLength >= 79 && outcome.size() <= 43) {
+                    EXPECT_TRUE(whole) << lines[i];
+                }
+            }
+        }
+    // Wide enough: every field, in columns.
+    const auto wide = linesOf(terminalSummary(several, 199));
     EXPECT_EQ(wide[0], "PASS       /dev/ttyUSB0  Tarvek2 A10e WLAN UART  V2.08  5:12  "
                        "Update Tarvek2 V2.08 succesfully completed.");
     EXPECT_EQ(wide[1].find("Process cancelled!"), wide[0].find("Update Tarvek2"));
 }
 
-TEST(TerminalResult, WrappedTextKeepsEveryWordWithinTheWidth) {
-    EXPECT_EQ(wrappedText("aaa bbb ccc", 11, 2), "  aaa bbb\n  ccc");
-    EXPECT_EQ(wrappedText("abcdefghij", 6, 2), "  abcd\n  efgh\n  ij"); // a word too long is cut
-    EXPECT_EQ(wrappedText("", 10, 2), "");
+TEST(TextWrap, BreaksBetweenWordsWithinTheWidth) {
+    struct Case {
+        const char* text;
+        std::size_t maxLength, indent;
+        const char* lead;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"aaa bbb ccc", 11, 2, "  ", "  aaa bbb\n  ccc"},
+        {"aaa bbb ccc", 8, 4, "", "aaa bbb\n    ccc"},
+        {"the note", 30, 4, "tarvek2-cli: ", "tarvek2-cli: the note"},
+        {"abcdefghij", 6, 2, "  ", "  abcd\n  efgh\n  ij"}, // a word too long is cut
+        {"", 10, 2, "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrappedText(c.text, c.maxLength, c.indent, c.lead), c.wrapped) << c.text;
 }
 
-// Several ports on a terminal, through the whole command: every live line
-// drawn and every line of the summary fits 80 columns.
-TEST(TerminalResult, SeveralPortsOnATerminalStayWithinTheWidth) {
+TEST(CancelNote, NamesTheRequestThatCameAndHowToQuitAtOnce) {
+    struct Case {
+        TStopRequest request;
+        const char* begins;
+        const char* ends; // empty: no way to quit at once is offered
+    };
+    const Case cases[] = {
+        {TStopRequest::ctrlC, "cancelling: ", " Press Ctrl-C again to quit at once."},
+        {TStopRequest::terminate,
+         "cancelling (SIGTERM): ", " A second SIGTERM or a Ctrl-C quits at once."},
+        {TStopRequest::hangup,
+         "cancelling (SIGHUP: the terminal closed): ", " A SIGTERM or a Ctrl-C quits at once."},
+        {TStopRequest::systemEnd,
+         "cancelling (the console window closed, a log-off or a "
+         "shutdown): ",
+         ""},
+    };
+    for (const Case& c : cases)
+        for (const bool several : {false, true}) {
+            const std::string note = cancelNote(several, c.request);
+            EXPECT_EQ(note.rfind(c.begins, 0), 0u) << note;
+            EXPECT_NE(note.find(several ? "every session stops" : "the session stops"),
+                      std::string::npos)
+                << note;
+            const std::string end = *c.ends ? c.ends : "port.";
+            EXPECT_EQ(note.substr(note.size() - end.size()), end) << note;
+        }
+}
+
+TEST(ColumnTable, EachColumnAsWideAsItsWidestCell) {
+    EXPECT_EQ(columnTable({{"port", "exit", "outcome"}, {"/dev/ttyUSB0", "0", "done"}}),
+              "port          exit  outcome\n"
+              "/dev/ttyUSB0  0     done\n");
+}
+
+// Several ports on a terminal, through the whole command: what the
+// terminal shows of standard error holds no live line once the run ended,
+// nothing ever wider than the terminal; standard output the summary, one
+// line a port, and the tally.
+TEST(TerminalResult, SeveralPortsOnATerminal) {
     TSharedFakeClock clock;
     TBench bench;
     std::atomic<bool> cancel{false};
     std::ostringstream out, err;
     TUpdateOptions o;
-    o.ports = {"COM1", "COM2", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"};
+    o.ports = {"COM1", "COM2", cById + "07-if00-port0"};
     bench.add("COM1");
     TScriptedIdentity other;
     other.updateInfo = 0x1234;
@@ -202,36 +358,27 @@ TEST(TerminalResult, SeveralPortsOnATerminalStayWithinTheWidth) {
     env.seams.clock = &clock;
     env.seams.opener = bench.opener();
     env.seams.idleEvery = std::chrono::milliseconds(5);
-    env.seams.width = cWidth;
+    env.seams.width = 80;
+    env.seams.rows = 24;
     EXPECT_EQ(runSessionCommand(o, env), cEX_UPID_MISMATCH);
 
-    // The live lines: what stands between the cursor moves and line ends.
-    static const std::regex control("\x1b\\[[0-9]*[A-Za-z]|\r");
-    static const std::regex running(R"( {0,2}\d{1,3}%  .*)");
-    static const std::regex ended("(PASS|FAIL|CANCELLED)  .*");
-    std::size_t drawn = 0;
-    for (const auto& l : linesOf(std::regex_replace(err.str(), control, "\n"))) {
-        // The notes above the live lines are text, not live lines.
-        if (std::regex_match(l, running)) {
-            ++drawn;
-            EXPECT_LE(l.size(), cWidth - 1u) << l;
-        } else if (std::regex_match(l, ended)) {
-            EXPECT_LE(l.size(), cWidth - 1u) << l;
-            EXPECT_EQ(l.find(" left"), std::string::npos) << l;
-        }
-    }
-    EXPECT_GT(drawn, 3u);
-    EXPECT_NE(err.str().find("PASS  COM1"), std::string::npos);
+    TVtScreen vt(80, 24);
+    vt.feedWritten(err.str());
+    EXPECT_EQ(vt.autoWraps(), 0) << vt.historyText();
+    static const std::regex live(R"( {0,2}\d{1,3}%  .*)");
+    for (const auto& row : vt.history())
+        EXPECT_FALSE(std::regex_match(row, live)) << row;
+    EXPECT_NE(err.str().find(" 0%  COM1"), std::string::npos);
 
     const auto lines = linesOf(out.str());
-    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines.size(), 4u) << out.str();
     EXPECT_EQ(lines[0].rfind("PASS  COM1", 0), 0u) << out.str();
-    for (const auto& l : lines) {
-        EXPECT_LE(l.size(), cWidth - 1u) << l;
-        EXPECT_TRUE(l.rfind("PASS  ", 0) == 0 || l.rfind("FAIL  ", 0) == 0 ||
-                    l.rfind("      ", 0) == 0)
-            << l;
-    }
+    EXPECT_EQ(lines[1].rfind("FAIL  COM2", 0), 0u) << out.str();
+    EXPECT_EQ(lines[2].rfind("FAIL  ", 0), 0u) << out.str();
+    EXPECT_TRUE(std::regex_match(lines[3], std::regex(R"(1 PASS, 2 FAIL, 0 CANCELLED in \d+ s)")))
+        << lines[3];
+    for (const auto& l : lines)
+        EXPECT_LE(l.size(), 79u) << l;
 }
 
 } // namespace

@@ -24,7 +24,8 @@ Parsed parse(const std::string& command, std::vector<std::string> args) {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
-        p.parsed = true;
+        // What the command checks before it runs.
+        p.parsed = sessionOptionsProblem(p.o).empty();
     } catch (const CLI::ParseError&) {
     }
     return p;

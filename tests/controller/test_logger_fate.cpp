@@ -9,9 +9,11 @@
 #include "scripted_logger.h"
 #include "session/uExceptions1V0.h"
 #include "session/uTarvekCommThread.h"
+#include "write_order.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,18 +32,16 @@ struct FateCase {
     TEntry entry;
     TPlace place;
     bool writingBegun;
-    bool exact;
-    // Records the logger took, between these; -1 stands for all of the
-    // image's, -2 for all but one.
-    int recordsMin;
-    int recordsMax;
+    // Records the logger took, exactly; -1 stands for all of the image's,
+    // -2 for all but the last (the vector table's).
+    int records;
     bool restartUnconfirmed;
+    std::int32_t versionAfter = -1; // the restarted logger's version; -1 it did not answer
+    int opens = 0;                  // the port vanishes after this many opens; 0 never
 };
 
-// The record after which "Cancel" is pressed, and the records of one percent
-// of the built-in image: the count is read from the progress steps.
-constexpr int kCancelAfter = 600;
-constexpr int kRecordsPerPercent = 24;
+// The record (0-based, in the order sent) at which "Cancel" is pressed.
+constexpr int kCancelAt = 600;
 
 void silence(TExchange& e) {
     e.answer.clear();
@@ -49,7 +49,7 @@ void silence(TExchange& e) {
 
 class LoggerFate : public ::testing::TestWithParam<FateCase> {};
 
-TEST_P(LoggerFate, IsToldFromTheNotificationsAtEveryEnd) {
+TEST_P(LoggerFate, IsToldExactlyFromTheNotificationsAtEveryEnd) {
     const FateCase& c = GetParam();
     TFakeClock clock;
     TScriptedIdentity id;
@@ -62,6 +62,12 @@ TEST_P(LoggerFate, IsToldFromTheNotificationsAtEveryEnd) {
     setup.policy.maxRestarts = c.maxRestarts;
     setup.clock = &clock;
     setup.opener = logger.opener();
+    if (c.opens > 0)
+        setup.opener = [&, open = logger.opener()](const std::string& port, int baud,
+                                                   TPortProblem& problem) -> TPortHandle {
+            if (logger.opens < c.opens) return open(port, baud, problem);
+            return TScriptedLogger::failingOpener()(port, baud, problem);
+        };
     setup.commThreadClass = [](TSessionContext context) -> std::unique_ptr<TCommThread> {
         CommThreadClass(std::move(context))->Execute();
         return nullptr;
@@ -79,22 +85,29 @@ TEST_P(LoggerFate, IsToldFromTheNotificationsAtEveryEnd) {
     EXPECT_EQ(f.bootloader, c.entry);
     EXPECT_EQ(f.place, c.place);
     EXPECT_EQ(f.writingBegun, c.writingBegun);
-    EXPECT_EQ(f.recordsExact, c.exact);
     EXPECT_EQ(f.restartUnconfirmed, c.restartUnconfirmed);
     // The image's records: its data records, the vector table's among them.
-    TFWCatalog builtin;
-    builtin.iSelectedFW = 1;
-    const TImageCheckResult image = checkImage(
-        builtin.getLastLine(), [&](int i, std::string& l) { return builtin.getLine(i, l); });
+    const TImageCheckResult image = summarizeCheck(TFWCatalog().getFWImage(1)->checked());
     EXPECT_EQ(f.recordsTotal, c.writingBegun ? image.dataRecords : 0);
-    const auto bound = [&](int n) { return n < 0 ? f.recordsTotal + 1 + n : n; };
-    const int lo = bound(c.recordsMin);
-    const int hi = bound(c.recordsMax);
-    EXPECT_GE(f.recordsWritten, lo);
-    EXPECT_LE(f.recordsWritten, hi);
-    // The count never claims more than the logger echoed.
-    EXPECT_LE(f.recordsWritten, static_cast<int>(logger.writtenBlocks.size()));
+    EXPECT_EQ(f.recordsWritten, c.records < 0 ? f.recordsTotal + 1 + c.records : c.records);
+    // What the restarted logger reported.
+    EXPECT_EQ(f.versionAfter, c.versionAfter);
+    EXPECT_EQ(f.classAfter, c.versionAfter < 0 ? 0xFFFF : id.classAfterRestart);
+    // The image chosen stays known, also where a later session chose none.
+    if (c.writingBegun) {
+        EXPECT_EQ(o.selectedFW, 1);
+        EXPECT_EQ(o.image.slot, 1);
+    }
     EXPECT_EQ(controller.state().fate, f);
+}
+
+// The echo of the record-th record written (1-based) never comes: the
+// session ends there, and each restart meets the same silence there.
+auto silentAt(int record) {
+    const std::uint16_t block = blocksInWriteOrder(1).at(static_cast<std::size_t>(record - 1));
+    return [block](TExchange& e, TScriptedLogger&, TUpdateController&) {
+        if (e.kind == TExchange::dataRecord && e.block == block) silence(e);
+    };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,15 +122,28 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::switched,
                  TPlace::application,
                  true,
+                 -1,
+                 false,
+                 0x0208},
+        // The class decides the outcome; the version is told as it is.
+        FateCase{"success_with_the_old_version",
+                 [](TScriptedIdentity& id) { id.versionAfterRestart = 0x0207; },
+                 {},
+                 false,
+                 0,
+                 {cNT_DONE, 0},
+                 TEntry::switched,
+                 TPlace::application,
                  true,
                  -1,
-                 -1,
-                 false},
-        // Cancelled halfway: at least what the last progress step counted.
+                 false,
+                 0x0207},
+        // Cancelled halfway: exactly the records echoed, the one on the line
+        // when "Cancel" came among them.
         FateCase{"cancel_after_some_records",
                  {},
                  [](TExchange& e, TScriptedLogger&, TUpdateController& c) {
-                     if (e.kind == TExchange::dataRecord && e.recordIndex == kCancelAfter)
+                     if (e.kind == TExchange::dataRecord && e.recordIndex == kCancelAt)
                          c.cancelClicked();
                  },
                  false,
@@ -126,10 +152,48 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::switched,
                  TPlace::bootloader,
                  true,
-                 false,
-                 kCancelAfter + 1 - kRecordsPerPercent,
-                 kCancelAfter + 1,
+                 kCancelAt + 1,
                  false},
+        // The line went silent at the 10th record, in every session.
+        FateCase{"silent_at_record_10",
+                 {},
+                 silentAt(10),
+                 false,
+                 2,
+                 {cNT_REPEAT_COMM, 0},
+                 TEntry::switched,
+                 TPlace::bootloader,
+                 true,
+                 9,
+                 false},
+        // The vector table's record went out, its echo never came: the
+        // finish was not sent, the logger waits in its bootloader.
+        FateCase{"silent_at_the_vector_table",
+                 {},
+                 silentAt(2365),
+                 false,
+                 0,
+                 {cNT_REPEAT_COMM, 0},
+                 TEntry::switched,
+                 TPlace::bootloader,
+                 true,
+                 -2,
+                 false},
+        // Silent halfway, and the port is gone when the restart opens it:
+        // the records and the image of the session that wrote stay.
+        FateCase{"port_vanished_before_the_restart",
+                 {},
+                 silentAt(1483),
+                 false,
+                 3,
+                 {cNT_ABORT, cEX_PORT_NOT_READY},
+                 TEntry::switched,
+                 TPlace::bootloader,
+                 true,
+                 1482,
+                 false,
+                 -1,
+                 1},
         FateCase{"info",
                  {},
                  {},
@@ -139,8 +203,6 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::switched,
                  TPlace::bootloader,
                  false,
-                 true,
-                 0,
                  0,
                  false},
         FateCase{"info_met_in_its_bootloader",
@@ -152,8 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::alreadyIn,
                  TPlace::bootloader,
                  false,
-                 true,
-                 0,
                  0,
                  false},
         FateCase{"no_fitting_image",
@@ -165,8 +225,6 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::switched,
                  TPlace::bootloader,
                  false,
-                 true,
-                 0,
                  0,
                  false},
         FateCase{"never_answers",
@@ -178,8 +236,6 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::notSwitched,
                  TPlace::unknown,
                  false,
-                 true,
-                 0,
                  0,
                  false},
         // The switch went out, the logger said nothing after it.
@@ -194,8 +250,6 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::maybeSwitched,
                  TPlace::unknown,
                  false,
-                 true,
-                 0,
                  0,
                  false},
         // A restart after a communication error meets it in its bootloader:
@@ -211,10 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::switched,
                  TPlace::application,
                  true,
-                 true,
                  -1,
-                 -1,
-                 false},
+                 false,
+                 0x0208},
         FateCase{"stays_in_its_application",
                  [](TScriptedIdentity& id) { id.staysInApp = true; },
                  {},
@@ -224,8 +277,6 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::didNotEnter,
                  TPlace::application,
                  false,
-                 true,
-                 0,
                  0,
                  false},
         FateCase{"not_of_the_family",
@@ -237,8 +288,6 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::notSwitched,
                  TPlace::application,
                  false,
-                 true,
-                 0,
                  0,
                  false},
         // The echo of one record differed: exactly the records before it.
@@ -255,12 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::switched,
                  TPlace::bootloader,
                  true,
-                 true,
-                 100,
                  100,
                  false},
-        // Cancelled in the wait for the restart: the finish went out.  The
-        // vector table's echo comes after the last notification that counts.
+        // Cancelled in the wait for the restart: the finish went out.
         FateCase{"cancel_after_the_finish",
                  {},
                  [](TExchange& e, TScriptedLogger&, TUpdateController& c) {
@@ -272,13 +318,14 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::switched,
                  TPlace::unknown,
                  true,
-                 false,
-                 -2,
                  -1,
                  true},
         // The restarted logger still answers from its bootloader.
         FateCase{"restarted_into_its_bootloader",
-                 [](TScriptedIdentity& id) { id.classAfterRestart = 0xC802; },
+                 [](TScriptedIdentity& id) {
+                     id.classAfterRestart = 0xC802;
+                     id.versionAfterRestart = 0x0300;
+                 },
                  {},
                  false,
                  0,
@@ -286,27 +333,53 @@ INSTANTIATE_TEST_SUITE_P(
                  TEntry::switched,
                  TPlace::bootloader,
                  true,
+                 -1,
+                 false,
+                 0x0300},
+        // The restarted logger runs an application of another class.
+        FateCase{"restarted_with_another_class",
+                 [](TScriptedIdentity& id) { id.classAfterRestart = 0x6617; },
+                 {},
+                 false,
+                 0,
+                 {cNT_ABORT, cEX_UPDATE_FAILED},
+                 TEntry::switched,
+                 TPlace::application,
                  true,
                  -1,
-                 -1,
-                 false}),
+                 false,
+                 0x0208}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The outcome of a run whose logger kept not answering says so, once no
-// restart is left; the report keeps the session's own line.
-TEST(LoggerFateTexts, NoRestartLeftAfterSilenceSaysTheLoggerDidNotAnswer) {
-    TFakeFrontEnd fe;
-    TControllerSetup setup;
-    setup.policy.askQuestions = false;
-    setup.policy.maxRestarts = 0;
-    setup.commThreadClass = [](TSessionContext) { return std::unique_ptr<TCommThread>(); };
-    TUpdateController c(fe, std::move(setup));
-    ASSERT_TRUE(c.updateClicked("COM5", false));
-    c.notify({cNT_REPEAT_COMM, 0});
-    ASSERT_EQ(fe.outcomes.size(), 1u);
-    EXPECT_TRUE(fe.outcomes[0].restartsUsedUp);
-    EXPECT_EQ(fe.outcomes[0].rendering.text, cNoAnswerText);
-    EXPECT_EQ(fe.calls.at(fe.calls.size() - 2), "R:Repeat update because communication error!");
+// Where no restart is left, the outcome says why the run ended, as the
+// restart it names does not come; the report keeps the session's own line.
+TEST(LoggerFateTexts, NoRestartLeftEndsWithAnAbortedTextOfItsOwn) {
+    struct Case {
+        TNotification final;
+        const char* outcome;
+        const char* report;
+    };
+    for (const Case& c :
+         {Case{{cNT_REPEAT_COMM, 0}, cNoAnswerText, "Repeat update because communication error!"},
+          Case{{cNT_ABORT, cEX_PROG_REPEAT},
+               cEchoDifferedText,
+               "Repeat because programming error!"}}) {
+        SCOPED_TRACE(c.outcome);
+        TFakeFrontEnd fe;
+        TControllerSetup setup;
+        setup.policy.askQuestions = false;
+        setup.policy.maxRestarts = 0;
+        setup.commThreadClass = [](TSessionContext) { return std::unique_ptr<TCommThread>(); };
+        TUpdateController controller(fe, std::move(setup));
+        ASSERT_TRUE(controller.updateClicked("COM5", false));
+        controller.notify(c.final);
+        ASSERT_EQ(fe.outcomes.size(), 1u);
+        EXPECT_TRUE(fe.outcomes[0].restartsUsedUp);
+        EXPECT_EQ(fe.outcomes[0].rendering.text, c.outcome);
+        EXPECT_NE(std::find(fe.calls.begin(), fe.calls.end(), std::string("R:") + c.report),
+                  fe.calls.end());
+        EXPECT_EQ(fe.calls.back(), "ended");
+    }
 }
 
 } // namespace

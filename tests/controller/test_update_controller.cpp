@@ -302,6 +302,7 @@ class ControllerSessions : public ::testing::Test {
         int selected;
         bool cancel;
         bool infoOnly;
+        const TImage* file; // the file slot's image
     };
     std::vector<Started> started;
     std::unique_ptr<TUpdateController> controller;
@@ -312,8 +313,8 @@ class ControllerSessions : public ::testing::Test {
         setup.clock = &clock;
         setup.opener = logger.opener();
         setup.commThreadClass = [this](TSessionContext c) -> std::unique_ptr<TCommThread> {
-            started.push_back(
-                {c.sPort, c.catalog->iSelectedFW.load(), c.bCancel->load(), c.settings.bInfoOnly});
+            started.push_back({c.sPort, c.catalog->iSelectedFW.load(), c.bCancel->load(),
+                               c.settings.bInfoOnly, c.catalog->FileImage.get()});
             CommThreadClass(std::move(c))->Execute();
             return nullptr;
         };
@@ -366,7 +367,9 @@ TEST_F(ControllerSessions, FullUpdateEndsIdleWithTheOutcome) {
     EXPECT_EQ(o.logger, expected);
     EXPECT_EQ(s.logger, expected);
     EXPECT_EQ(loggerName(o.logger), "Tarvek2 A10e WLAN UART");
-    const TChosenImage image{1, controller->catalog().getFWHeader(1)};
+    // The image with the records it writes, as the session counted them.
+    const TChosenImage image{1, controller->catalog().getFWHeader(1), o.fate.recordsTotal};
+    EXPECT_EQ(image.records, 2365);
     EXPECT_EQ(o.image, image);
     EXPECT_EQ(s.image, image);
     EXPECT_EQ(o.image.header.vorn_print, told.print);
@@ -637,18 +640,32 @@ class ControllerFiles : public ControllerSessions {
     }
 };
 
-TEST_F(ControllerFiles, FileThatCannotBeReadIsReportedAndStartsNothing) {
+// A file that cannot be read, and one whose image the check refuses, are
+// told to the operator and start nothing: no logger is switched for them.
+TEST_F(ControllerFiles, FileThatCannotBeReadOrWrittenIsReportedAndStartsNothing) {
     make();
     const std::string bad =
         write("bad.txt", "bootloader=3\nbootloader version=0\nclass=zwei\nversionH=2\n"
                          "versionL=8\nplatform=21\nprint=38\ndate=x\n:00000001FF\n");
-    for (const std::string& file : {bad, path("missing.txt")}) {
+    std::string noVectorTable = goodImage();
+    noVectorTable.erase(noVectorTable.find(":4003DF"), 140);
+    const std::string refused = write("refused.txt", noVectorTable);
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    for (const Case& c : {Case{bad, "Cannot read the image file \"" + bad + "\": "},
+                          Case{path("missing.txt"), "Cannot read the image file \""},
+                          Case{refused, "Cannot write the image file \"" + refused +
+                                            "\": it has no vector-table record (block "
+                                            "0x03DF) before its end line (line 10 of the file"}}) {
+        SCOPED_TRACE(c.file);
         fe.calls.clear();
         fe.outcomes.clear();
-        EXPECT_FALSE(controller->fileClicked(file, "COM5", false));
+        EXPECT_FALSE(controller->fileClicked(c.file, "COM5", false));
         ASSERT_EQ(fe.calls.size(), 5u);
         const std::string text = fe.calls[1].substr(2);
-        EXPECT_EQ(text.rfind("Cannot read the image file \"" + file + "\": ", 0), 0u) << text;
+        EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
         EXPECT_EQ(fe.calls, (Calls{"clear", "R:" + text, "S:" + text, "M:" + text, "ended"}));
         // The refused start is the run's outcome, as the controller tells it.
         ASSERT_EQ(fe.outcomes.size(), 1u);
@@ -662,9 +679,17 @@ TEST_F(ControllerFiles, FileThatCannotBeReadIsReportedAndStartsNothing) {
         EXPECT_EQ(controller->state().status, text);
         EXPECT_FALSE(controller->state().busy);
         EXPECT_EQ(controller->catalog().iSelectedFW.load(), -1);
-        EXPECT_TRUE(controller->catalog().FileLines.empty());
+        EXPECT_EQ(controller->catalog().FileImage, nullptr);
     }
     EXPECT_TRUE(started.empty());
+
+    // Reading the logger's info writes nothing: the refused image may be
+    // chosen for it.
+    ASSERT_TRUE(controller->fileClicked(refused, "COM5", true));
+    fe.pump(*controller);
+    EXPECT_EQ(fe.outcomes.back().final, (TNotification{cNT_ABORT, cEX_INFO_ONLY}));
+    EXPECT_EQ(fe.outcomes.back().selectedFW, 0);
+    EXPECT_TRUE(logger.writtenBlocks.empty());
 }
 
 TEST_F(ControllerFiles, FileIsWrittenFromItsSlotAlsoAfterARestart) {
@@ -676,8 +701,8 @@ TEST_F(ControllerFiles, FileIsWrittenFromItsSlotAlsoAfterARestart) {
     // "File version" reads only the header.
     EXPECT_TRUE(controller->fileVersionChosen(file));
     EXPECT_EQ(controller->catalog().iSelectedFW.load(), 0);
-    EXPECT_EQ(controller->catalog().FileHeader.vorn_verL, 9);
-    EXPECT_TRUE(controller->catalog().FileLines.empty());
+    EXPECT_EQ(controller->catalog().getFWHeader(0).vorn_verL, 9);
+    EXPECT_EQ(controller->catalog().getFWLastLine(0), -1) << "the header alone";
     EXPECT_FALSE(controller->fileVersionChosen(path("missing.txt")));
 
     ASSERT_TRUE(controller->fileClicked(file, "COM5", false));
@@ -687,6 +712,9 @@ TEST_F(ControllerFiles, FileIsWrittenFromItsSlotAlsoAfterARestart) {
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[0].selected, 0);
     EXPECT_EQ(started[1].selected, 0);
+    // The restart writes the image read at "File", not the file read again.
+    EXPECT_NE(started[0].file, nullptr);
+    EXPECT_EQ(started[1].file, started[0].file);
     EXPECT_EQ(fe.outcomes.at(0).final, (TNotification{cNT_DONE, 0}));
     EXPECT_EQ(logger.writtenBlocks, (std::vector<std::uint16_t>{0x0200, 0x03DF}));
     EXPECT_EQ(count("M:Update Tarvek2 V2.09 succesfully completed."), 1);

@@ -177,10 +177,11 @@ TEST(Catalog, FileSlot) {
     EXPECT_EQ(catalog.getFWHeader(0), TBl3FileHeader{}) << "an all-zero header at start";
     EXPECT_EQ(catalog.getFWLastLine(0), -1) << "no lines at start";
 
-    catalog.FileHeader = {0x6621, 2, 9, 21, 47, "today", 3, 0};
-    catalog.FileLines = {":0000000000", "", cEnd};
+    const TBl3FileHeader header{0x6621, 2, 9, 21, 47, "today", 3, 0};
+    catalog.FileImage = TImage::fromLines(header, {":0000000000", "", cEnd});
     catalog.iSelectedFW = 0;
-    EXPECT_EQ(catalog.getFWHeader(0), catalog.FileHeader);
+    EXPECT_EQ(catalog.getFWHeader(0), header);
+    EXPECT_EQ(catalog.getFWImage(0), catalog.FileImage);
     EXPECT_EQ(catalog.getLastLine(), 2);
     std::string line;
     EXPECT_TRUE(catalog.getLine(1, line));
@@ -196,6 +197,23 @@ TEST(Catalog, FileSlot) {
     EXPECT_EQ(catalog.getFWLastLine(1), 2365);
     EXPECT_EQ(catalog.getFWHeader(2).vorn_print, 47);
 
-    catalog.FileLines.clear();
+    catalog.FileImage.reset();
     EXPECT_EQ(catalog.getLastLine(), -1);
+    EXPECT_EQ(catalog.getFWImage(0), nullptr);
+}
+
+// Each built-in image is made and checked once: every catalog, and so every
+// port's session, is given the same one, and it passes the check.
+TEST(Catalog, BuiltInImagesAreSharedAndPassTheCheck) {
+    for (int iFW : {1, 2}) {
+        SCOPED_TRACE("slot " + std::to_string(iFW));
+        const auto image = TFWCatalog().getFWImage(iFW);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image, TFWCatalog().getFWImage(iFW));
+        EXPECT_TRUE(image->ok());
+        EXPECT_EQ(image->header(), TFWCatalog().getFWHeader(iFW));
+        EXPECT_EQ(image->lastLine(), TFWCatalog().getFWLastLine(iFW));
+    }
+    EXPECT_NE(TFWCatalog().getFWImage(1), TFWCatalog().getFWImage(2));
+    EXPECT_EQ(TFWCatalog().getFWImage(3), nullptr);
 }

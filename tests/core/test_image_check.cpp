@@ -1,9 +1,12 @@
 // The whole-image check that runs before anything is written: the built-in
-// images pass with their known layout, and broken copies fail at the line
-// where the update session would stop.
+// images pass with their known layout, broken copies fail at the line where
+// the update session would stop, and header values must be what they say.
 #include "images/uConvert1V0.h"
 #include "images/uFWCatalog.h"
 #include "images/uImageCheck.h"
+#include "images/uImageFile.h"
+#include "images/uShownText.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +19,12 @@ namespace {
 
 const std::string cEnd = ":00000001FF";
 
+TCheckedImage checkedLines(const std::vector<std::string>& lines) {
+    return checkImageLines(std::vector<std::string_view>(lines.begin(), lines.end()));
+}
+
 TImageCheckResult checkLines(const std::vector<std::string>& lines) {
-    return checkImage(static_cast<int>(lines.size()) - 1, [&](int i, std::string& s) {
-        if (i < 0 || i >= static_cast<int>(lines.size())) return false;
-        s = lines[static_cast<std::size_t>(i)];
-        return true;
-    });
+    return summarizeCheck(checkedLines(lines));
 }
 
 std::vector<std::string> builtInLines(int iFW) {
@@ -50,10 +53,7 @@ TEST(ImageCheck, BuiltInImagesPass) {
     };
     for (const Case c : {Case{1, 2365, 0x0A5F}, Case{2, 2364, 0x0A5E}}) {
         SCOPED_TRACE("slot " + std::to_string(c.iFW));
-        TFWCatalog catalog;
-        catalog.iSelectedFW = c.iFW;
-        const auto r = checkImage(catalog.getLastLine(),
-                                  [&](int i, std::string& s) { return catalog.getLine(i, s); });
+        const auto r = summarizeCheck(TFWCatalog().getFWImage(c.iFW)->checked());
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(r.endLineOk);
         EXPECT_EQ(r.lastLine, c.lastLine);
@@ -134,21 +134,10 @@ TEST(ImageCheck, WellFormedShortRecordsAreCountedButNotWritten) {
     EXPECT_EQ(r.blocks[0].first, 0x03DF);
 }
 
-TEST(ImageCheck, ALineThatCannotBeDeliveredIsBad) {
-    const auto good = builtInLines(1);
-    const auto r = checkImage(static_cast<int>(good.size()) - 1, [&](int i, std::string& s) {
-        if (i == 7) return false;
-        s = good[static_cast<std::size_t>(i)];
-        return true;
-    });
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.badLine, 7);
-    EXPECT_FALSE(r.badReason.empty());
-}
-
 // The checked list the update session writes from: one step per data line in
 // line order, the vector table held where it is met and written after all
-// other lines, the list cut at the first bad line.
+// other lines (the later one where there are two), the list cut at the first
+// bad line; and the fault that keeps an image from being written at all.
 TEST(ImageCheck, CheckedListInWriteOrder) {
     using TKind = TWriteStep::TKind;
     auto full = [](std::uint16_t block, std::uint8_t fill = 0x11) {
@@ -171,9 +160,10 @@ TEST(ImageCheck, CheckedListInWriteOrder) {
         std::vector<std::string> lines;
         std::vector<Step> steps;
         std::vector<std::uint16_t> writeOrder;
-        bool ok;
+        TImageFaultKind fault;
         int badLine;
     };
+    using K = TImageFaultKind;
     const std::vector<Case> cases = {
         {"vector table written after all other lines",
          {a, vt1, b, cEnd},
@@ -182,49 +172,73 @@ TEST(ImageCheck, CheckedListInWriteOrder) {
           {TKind::write, 2, 0x0201, 2},
           {TKind::writeVectorTable, 3, 0x03DF, 1}},
          {0x0200, 0x0201, 0x03DF},
-         true,
+         K::none,
          -1},
-        {"the later of two vector tables is written",
+        {"the later of two vector tables is written, and the check refuses the image",
          {vt1, a, vt2, cEnd},
          {{TKind::holdVectorTable, 0, 0x03DF, -1},
           {TKind::write, 1, 0x0200, 1},
           {TKind::holdVectorTable, 2, 0x03DF, -1},
           {TKind::writeVectorTable, 3, 0x03DF, 2}},
          {0x0200, 0x03DF},
-         true,
+         K::secondVectorTable,
          -1},
         {"short and other-type records are passed over",
-         {":0000000000", a, otherType, shortRecord, cEnd},
+         {":0000000000", a, otherType, shortRecord, vt1, cEnd},
          {{TKind::passOver, 0, 0x0000, -1},
           {TKind::write, 1, 0x0200, 1},
           {TKind::passOver, 2, 0x0301, -1},
-          {TKind::passOver, 3, 0x0300, -1}},
-         {0x0200},
-         true,
+          {TKind::passOver, 3, 0x0300, -1},
+          {TKind::holdVectorTable, 4, 0x03DF, -1},
+          {TKind::writeVectorTable, 5, 0x03DF, 4}},
+         {0x0200, 0x03DF},
+         K::none,
          -1},
         {"no vector table",
          {a, b, cEnd},
          {{TKind::write, 0, 0x0200, 0}, {TKind::write, 1, 0x0201, 1}},
          {0x0200, 0x0201},
-         true,
+         K::noVectorTable,
+         -1},
+        {"no data record to write",
+         {":0000000000", shortRecord, cEnd},
+         {{TKind::passOver, 0, 0x0000, -1}, {TKind::passOver, 1, 0x0300, -1}},
+         {},
+         K::noDataRecord,
+         -1},
+        {"a block twice, the first fault in line order",
+         {a, b, full(0x0200, 0x22), vt1, vt2, cEnd},
+         {{TKind::write, 0, 0x0200, 0},
+          {TKind::write, 1, 0x0201, 1},
+          {TKind::write, 2, 0x0200, 2},
+          {TKind::holdVectorTable, 3, 0x03DF, -1},
+          {TKind::holdVectorTable, 4, 0x03DF, -1},
+          {TKind::writeVectorTable, 5, 0x03DF, 4}},
+         {0x0200, 0x0201, 0x0200, 0x03DF},
+         K::blockTwice,
+         -1},
+        {"a data record after an end line in the middle",
+         {a, vt1, cEnd, b, cEnd},
+         {{TKind::write, 0, 0x0200, 0},
+          {TKind::holdVectorTable, 1, 0x03DF, -1},
+          {TKind::passOver, 2, 0x0000, -1},
+          {TKind::write, 3, 0x0201, 3},
+          {TKind::writeVectorTable, 4, 0x03DF, 1}},
+         {0x0200, 0x0201, 0x03DF},
+         K::dataAfterEndLine,
          -1},
         {"a bad line after the vector table cuts the list, nothing is held",
          {a, vt1, "", b, cEnd},
          {{TKind::write, 0, 0x0200, 0}, {TKind::holdVectorTable, 1, 0x03DF, -1}},
          {0x0200},
-         false,
+         K::badRecord,
          2},
-        {"a bad first line leaves nothing to write", {"x", a, cEnd}, {}, {}, false, 0},
-        {"only the end line", {cEnd}, {}, {}, false, -1},
+        {"a bad first line leaves nothing to write", {"x", a, cEnd}, {}, {}, K::badRecord, 0},
+        {"only the end line", {cEnd}, {}, {}, K::noEndLine, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const TCheckedImage image =
-            checkImageRecords(static_cast<int>(c.lines.size()) - 1, [&](int i, std::string& s) {
-                if (i < 0 || i >= static_cast<int>(c.lines.size())) return false;
-                s = c.lines[static_cast<std::size_t>(i)];
-                return true;
-            });
+        const TCheckedImage image = checkedLines(c.lines);
         std::vector<Step> steps;
         for (const TWriteStep& s : image.steps) {
             int from = -1;
@@ -234,30 +248,92 @@ TEST(ImageCheck, CheckedListInWriteOrder) {
         }
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(image.writeOrder(), c.writeOrder);
-        EXPECT_EQ(image.ok(), c.ok);
+        EXPECT_EQ(image.fault.kind, c.fault);
+        EXPECT_EQ(image.ok(), c.fault == K::none);
         EXPECT_EQ(image.badLine, c.badLine);
         EXPECT_EQ(image.lastLine, static_cast<int>(c.lines.size()) - 1);
     }
 }
 
-// The session writes what one pass over the lines gave: each line of the
-// built-in image is fetched once, and the written records are those lines.
-TEST(ImageCheck, EachLineIsFetchedOnce) {
-    const auto lines = builtInLines(1);
-    std::vector<int> fetched(lines.size(), 0);
-    const TCheckedImage image =
-        checkImageRecords(static_cast<int>(lines.size()) - 1, [&](int i, std::string& s) {
-            ++fetched.at(static_cast<std::size_t>(i));
-            s = lines[static_cast<std::size_t>(i)];
-            return true;
-        });
+// The session writes the image's own bytes: every record it is to send is a
+// view of the line the check converted, not a copy that could differ.
+TEST(ImageCheck, TheRecordsToWriteAreTheCheckedLinesThemselves) {
+    const TTempFolder dir("tarvek2-image-check");
+    const auto path = dir / "image.txt";
+    ASSERT_TRUE(writeFile(
+        path, "bootloader=3\nbootloader version=0\nclass=26145\nversionH=2\n"
+              "versionL=8\nplatform=21\nprint=38\ndate=x\n" +
+                  makeRecord(0x0200, 0, std::vector<std::uint8_t>(64, 1)) + "\r\n" +
+                  makeRecord(0x03DF, 0, std::vector<std::uint8_t>(64, 2)) + "\n" +
+                  makeRecord(0x0201, 0, std::vector<std::uint8_t>(64, 3)) + "\n:00000001FF\n"));
+    const TLoadedImage loaded = loadImage(path.string());
+    ASSERT_TRUE(loaded.image);
+    const TImage& image = *loaded.image;
     ASSERT_TRUE(image.ok());
-    EXPECT_EQ(std::count(fetched.begin(), fetched.end(), 1),
-              static_cast<std::ptrdiff_t>(lines.size()));
-    ASSERT_EQ(image.steps.size(), lines.size()); // 2365 data lines and the vector table last
-    EXPECT_EQ(image.steps.back().line, lines[348]);
-    for (const TWriteStep& s : image.steps)
-        if (s.kind == TWriteStep::TKind::write) {
-            EXPECT_EQ(s.line, lines[static_cast<std::size_t>(s.index)]);
-        }
+    EXPECT_EQ(image.fileLine(0), 9);
+    EXPECT_EQ(image.fileLine(3), 12);
+    int written = 0;
+    for (const TWriteStep& s : image.checked().steps) {
+        if (s.kind != TWriteStep::TKind::write && s.kind != TWriteStep::TKind::writeVectorTable)
+            continue;
+        const int from = s.kind == TWriteStep::TKind::write ? s.index : 1;
+        const std::string_view line = image.lines()[static_cast<std::size_t>(from)];
+        EXPECT_EQ(s.line.data(), line.data());
+        EXPECT_EQ(s.line, line);
+        EXPECT_EQ(s.line.size(), 139u) << "no carriage return";
+        ++written;
+    }
+    EXPECT_EQ(written, 3);
+}
+
+// The header values an image carries must be what the header reader made of
+// them: the reader keeps the low 16 bits of a number and makes 0xFFFF of a
+// bootloader generation it does not know, so the check refuses such values,
+// and text that would work a terminal.
+TEST(ImageCheck, HeaderValuesOutsideTheirFieldsAreRefused) {
+    struct Case {
+        const char* what;
+        int line; // header line changed, 1 to 8
+        std::string value;
+        int refusedAt; // 0: passes
+    };
+    const std::vector<Case> cases = {
+        {"generation 2", 1, "2", 0},
+        {"generation 3.0", 1, "3.0", 1},
+        {"generation with a NUL", 1, std::string("3\0", 2), 1},
+        {"generation missing", 1, "", 1},
+        {"generation 4", 1, "4", 1},
+        {"class 0xFFFF", 3, "$FFFF", 0},
+        {"class 0x10000", 3, "65536", 3},
+        {"class 91681", 3, "91681", 3},
+        {"print -1", 7, "-1", 7},
+        {"bootloader version 0", 2, "0", 0},
+        {"date with an escape", 8, "\x1b[2J", 8},
+        {"date with a DEL", 8, "a\x7f", 8},
+        {"date with C1 CSI as UTF-8", 8,
+         "\xC2\x9B"
+         "2J",
+         8},
+        {"date with a C1 byte of its own", 8,
+         "\x9B"
+         "2J",
+         8},
+        {"date in UTF-8", 8, "M\xC3\xA4rz 2024 \xE2\x82\xAC", 0},
+        {"date with a Latin-1 letter", 8, "M\xE4rz", 0},
+        {"date empty", 8, "", 0},
+    };
+    const std::vector<std::string> good = headerLinesOf({0x6621, 2, 8, 21, 38, "x", 3, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = good;
+        auto& line = lines[static_cast<std::size_t>(c.line - 1)];
+        line = line.substr(0, line.find('=') + 1) + c.value;
+        const TImageFault f =
+            checkHeaderLines(std::vector<std::string_view>(lines.begin(), lines.end()));
+        EXPECT_EQ(f.kind, c.refusedAt == 0 ? TImageFaultKind::none : TImageFaultKind::headerValue);
+        EXPECT_EQ(f.headerLine, c.refusedAt);
+        EXPECT_FALSE(hasControlChars(f.reason)) << f.reason;
+    }
+    // A file shorter than its header: the missing bootloader line is refused first.
+    EXPECT_EQ(checkHeaderLines({}).headerLine, 1);
 }

@@ -36,7 +36,7 @@ int smallImageLineOfRecord(int n) {
 }
 
 void useSmallImage(TFWCatalog& catalog) {
-    catalog.FileHeader = {0x6621, 2, 8, 21, 38, "01.01.2024 00:00:00", 3, 0};
-    catalog.FileLines = smallImageLines();
+    catalog.FileImage =
+        TImage::fromLines({0x6621, 2, 8, 21, 38, "01.01.2024 00:00:00", 3, 0}, smallImageLines());
     catalog.iSelectedFW = 0;
 }

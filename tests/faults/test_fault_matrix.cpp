@@ -253,7 +253,12 @@ const TFaultRow kRows[] = {
      {abortWith(cEX_UPDATE_FAILED)},
      0,
      [](const TRowRun& r) {
-         EXPECT_EQ(beforeFinal(r.sessions.at(0)), (TNotification{cNT_CLASS, 0x6622}));
+         // The class the restarted logger reports, then its version (the
+         // simulated logger's application version, 2.07).
+         const auto& session = r.sessions.at(0);
+         ASSERT_GE(session.size(), 3u);
+         EXPECT_EQ(session[session.size() - 3], (TNotification{cNT_CLASS, 0x6622}));
+         EXPECT_EQ(beforeFinal(session), (TNotification{cNT_VERSION_AFTER, 0x0207}));
          expectCompleteUpdate(r.logger);
      }},
     // The cancel is seen before the next attempt: the running read (208 ms)

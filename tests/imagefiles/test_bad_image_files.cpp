@@ -1,16 +1,20 @@
 // Image files an operator might pick by mistake, or that arrive damaged:
 // empty, a header alone, binary garbage, far too large, one enormous line,
 // UTF-16 text, old Mac line ends, and headers written with every integer form
-// the reader accepts.  Each row states what the load says (result and text),
+// the reader accepts; and files that read but must never be written (the
+// bad-image table).  Each row states what the load says (result and text),
 // what the whole-image check says, and, for the files that load, how an
 // update from that file ends; no data record may reach the logger unless
 // the image is good.
+#include "bad_images.h"
 #include "fake_clock.h"
 #include "images/uImageCheck.h"
+#include "images/uImageFaultText.h"
 #include "images/uImageFile.h"
 #include "notify_recorder.h"
 #include "scripted_logger.h"
 #include "session/uExceptions1V0.h"
+#include "session/uImageFaultReason.h"
 #include "session/uTarvekCommThread.h"
 #include "temp_folder.h"
 
@@ -93,13 +97,12 @@ struct TUpdate {
     std::vector<std::string> dataWritten;
 };
 
-TUpdate updateFrom(const TBl3FileHeader& header, const std::vector<std::string>& lines) {
+TUpdate updateFrom(const std::shared_ptr<const TImage>& image) {
     TFakeClock clock;
     TScriptedLogger logger(clock);
     TNotifyRecorder rec;
     TFWCatalog catalog;
-    catalog.FileHeader = header;
-    catalog.FileLines = lines;
+    catalog.FileImage = image;
     catalog.iSelectedFW = 0;
     std::atomic<bool> cancel{false};
     CommThreadClass(
@@ -187,9 +190,11 @@ TEST_F(BadImageFiles, EachFileGetsAClearVerdictAndNothingUncheckedIsWritten) {
         {"every integer form, fitting the logger",
          [&] { return write("forms.txt", joined(formsThatFit + cImage)); }, ok, "",
          formsThatFitValue, 4, true, -1, TNotification{cNT_DONE, 0}},
+        // The reader keeps the low 16 bits, the check refuses the values; the
+        // session finds no logger they fit before it would check the image.
         {"every integer form, wrapped to codes no logger has",
          [&] { return write("wrapped.txt", joined(formsThatWrap + cImage)); }, ok, "",
-         formsThatWrapValue, 4, true, -1, TNotification{cNT_ABORT, cEX_UPID_MISMATCH}},
+         formsThatWrapValue, 4, false, -1, TNotification{cNT_ABORT, cEX_UPID_MISMATCH}},
         {"a number beyond the signed 32-bit range",
          [&] {
              auto h = cHeader38;
@@ -225,20 +230,22 @@ TEST_F(BadImageFiles, EachFileGetsAClearVerdictAndNothingUncheckedIsWritten) {
             EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.lines));
         }
 
-        const int last = static_cast<int>(lines.size()) - 1;
-        const auto check = checkImage(last, [&](int i, std::string& s) {
-            if (i < 0 || i > last) return false;
-            s = lines[static_cast<std::size_t>(i)];
-            return true;
-        });
-        EXPECT_EQ(check.ok, c.checkOk);
+        // The one reading the programs make: the same header and lines.
+        const TLoadedImage loaded = loadImage(path);
+        ASSERT_TRUE(loaded.image);
+        EXPECT_EQ(loaded.image->header(), header);
+        EXPECT_EQ(
+            std::vector<std::string>(loaded.image->lines().begin(), loaded.image->lines().end()),
+            lines);
+        const TCheckedImage& check = loaded.image->checked();
+        EXPECT_EQ(check.ok(), c.checkOk);
         EXPECT_EQ(check.badLine, c.badLine);
         if (c.badLine >= 0) {
             EXPECT_FALSE(check.badReason.empty());
         }
 
         ASSERT_TRUE(c.final.has_value());
-        const TUpdate update = updateFrom(header, lines);
+        const TUpdate update = updateFrom(loaded.image);
         EXPECT_EQ(update.final, *c.final);
         if (c.checkOk && update.final.kind == cNT_DONE) {
             EXPECT_EQ(update.dataWritten,
@@ -251,4 +258,32 @@ TEST_F(BadImageFiles, EachFileGetsAClearVerdictAndNothingUncheckedIsWritten) {
                       (TNotification{cNT_CONV_ERROR_LINE, c.badLine}));
         }
     }
+}
+
+// The files the check refuses although they read: each fault named with its
+// line in the file, the exit status "update --file" gives it, and not one
+// data record for the logger when a session is given the image all the same.
+TEST_F(BadImageFiles, TheCheckRefusesEachWithItsReasonAndLine) {
+    for (const TBadImage& row : badImages()) {
+        SCOPED_TRACE(row.what);
+        const TLoadedImage loaded = loadImage(write("bad.txt", row.text));
+        ASSERT_TRUE(loaded.image) << loaded.load.text();
+        const TImage& image = *loaded.image;
+        EXPECT_EQ(image.checked().fault.kind, row.fault);
+        const std::string text = imageFaultText(image);
+        EXPECT_NE(text.find("line " + std::to_string(row.line) + " of the file"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(row.says), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << "shown escaped";
+        EXPECT_EQ(imageFaultReason(row.fault), row.exit);
+
+        const TUpdate update = updateFrom(loaded.image);
+        EXPECT_EQ(update.final.kind, cNT_ABORT);
+        EXPECT_TRUE(update.dataWritten.empty());
+    }
+    // The same records without the fault pass.
+    const TLoadedImage good = loadImage(write("good.txt", badImageHeader() + goodImageRecords()));
+    ASSERT_TRUE(good.image);
+    EXPECT_TRUE(good.image->ok()) << imageFaultText(*good.image);
+    EXPECT_EQ(updateFrom(good.image).final, (TNotification{cNT_DONE, 0}));
 }

@@ -5,16 +5,20 @@
 #include "serial/uRS232_posix.h"
 #include "session/uCommThread.h"
 #include "session/uExceptions1V0.h"
+#include "session/uTarvekCommThread.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <numeric>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -440,6 +444,231 @@ TEST_F(PosixPortDrain, ASessionOnAStalledDriverEndsWithAPortError) {
     EXPECT_EQ(rec.all[0].kind, cNT_ABORT);
     EXPECT_EQ(rec.all[0].value, cEX_PORT_IO);
     EXPECT_FALSE(session.PortProblem().failed());
+}
+
+// The answers to a port's requests, as a test plays the logger: each request
+// taken in whole, then the answer paced at so much a byte, or at once.
+class PosixPortAnswers : public ::testing::Test {
+  protected:
+    TPtyPair pty;
+    // How far ahead each sleep of the port's reads went, in order.
+    std::vector<std::chrono::microseconds> sleeps;
+
+    // bSleep false: the sleeps are asked for but not slept.
+    TPortHandle open(bool bSleep = true) {
+        TPortProblem problem;
+        return openPosixPort(
+            pty.slavePath(), cBaud, problem, [this, bSleep](TClock::time_point until) {
+                sleeps.push_back(
+                    std::chrono::duration_cast<std::chrono::microseconds>(until - TClock::now()));
+                if (bSleep) std::this_thread::sleep_until(until);
+            });
+    }
+
+    struct TExchange {
+        bool bWhole = false; // the answer came back whole and unchanged
+        bool bSlept = false; // the read slept before it waited on the port
+        long wakes = 0;      // the reading thread's voluntary context switches
+    };
+
+    // Writes a request of nRequest bytes and reads the answer of nAnswer
+    // bytes, which the logger sends byteTime apart (0: at once).
+    TExchange exchange(IPort& port, std::size_t nRequest, std::size_t nAnswer,
+                       std::chrono::microseconds byteTime) {
+        std::vector<std::uint8_t> answer(nAnswer);
+        std::iota(answer.begin(), answer.end(), 1);
+        std::thread logger([&] {
+            if (pty.receive(nRequest).size() != nRequest) return;
+            if (byteTime.count() == 0) {
+                pty.send(answer);
+                return;
+            }
+            const auto start = TClock::now();
+            for (std::size_t i = 0; i < nAnswer; ++i) {
+                std::this_thread::sleep_until(start + byteTime * static_cast<int>(i + 1));
+                pty.send({answer[i]});
+            }
+        });
+        const std::vector<std::uint8_t> request(nRequest, 0x3A);
+        std::size_t written = 0;
+        EXPECT_TRUE(port.write(request.data(), nRequest, written));
+        const std::size_t sleptBefore = sleeps.size();
+        std::vector<std::uint8_t> got(nAnswer);
+        std::size_t n = 0;
+        const long wakesBefore = threadWakes();
+        const bool ok = port.read(got.data(), nAnswer, n);
+        TExchange e;
+        e.wakes = threadWakes() - wakesBefore;
+        logger.join();
+        e.bWhole = ok && n == nAnswer && got == answer;
+        e.bSlept = sleeps.size() > sleptBefore;
+        return e;
+    }
+
+    static long threadWakes() {
+        rusage ru{};
+        EXPECT_EQ(getrusage(RUSAGE_THREAD, &ru), 0);
+        return ru.ru_nvcsw;
+    }
+};
+
+// A paced echo is slept through: the first one is waited for from the start
+// (the port knows nothing of its line yet), the later ones after a sleep, and
+// the read then wakes a few times, not once for each of its bytes.
+TEST_F(PosixPortAnswers, PacedEchoesAreSleptThroughAndTakenWithFewWakes) {
+    TPortHandle port = open();
+    ASSERT_TRUE(port);
+    std::vector<TExchange> all;
+    for (int i = 0; i < 6; ++i)
+        all.push_back(exchange(*port, 139, 139, 1000us));
+    std::string seen;
+    for (const TExchange& e : all)
+        seen +=
+            std::string(e.bSlept ? " slept," : " no sleep,") + std::to_string(e.wakes) + " wakes;";
+    SCOPED_TRACE(seen);
+    for (const TExchange& e : all)
+        EXPECT_TRUE(e.bWhole);
+    EXPECT_FALSE(all[0].bSlept);
+    // One of the later ones may find its echo in before its sleep ended
+    // (the logger's thread picked the record up at once after slow ones),
+    // and so be measured afresh after the next; the rest sleep.
+    const auto later = std::vector<TExchange>(all.begin() + 1, all.end());
+    EXPECT_GE(
+        std::count_if(later.begin(), later.end(), [](const TExchange& e) { return e.bSlept; }), 4);
+    std::vector<long> wakes;
+    for (const TExchange& e : later)
+        wakes.push_back(e.wakes);
+    std::sort(wakes.begin(), wakes.end());
+    EXPECT_LT(wakes[wakes.size() / 2], 139 / 4);
+}
+
+// A line that turns faster is followed at once: its echoes are measured
+// afresh and slept for no more.  (The sleeps are only asked for here: on a
+// busy machine a sleep may end late, and an echo found whole then tells
+// nothing.)  A read that answers no write of the port never sleeps, nor does
+// the read of a short answer.
+TEST_F(PosixPortAnswers, ALineThatTurnsFasterIsFollowedAtOnce) {
+    TPortHandle port = open(false);
+    ASSERT_TRUE(port);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(exchange(*port, 139, 139, 1000us).bWhole) << "paced echo " << i + 1;
+    ASSERT_FALSE(sleeps.empty()) << "nothing was learnt from the paced echoes";
+    std::vector<TExchange> fast;
+    for (int i = 0; i < 3; ++i)
+        fast.push_back(exchange(*port, 139, 139, 0us));
+    for (const TExchange& e : fast)
+        EXPECT_TRUE(e.bWhole);
+    EXPECT_FALSE(fast[2].bSlept) << "still sleeping through the paced echo's time";
+
+    for (int i = 0; i < 3; ++i) {
+        const TExchange e = exchange(*port, 8, 8, 1000us);
+        EXPECT_TRUE(e.bWhole);
+        EXPECT_FALSE(e.bSlept) << "an 8-byte answer";
+    }
+
+    const std::size_t before = sleeps.size();
+    pty.send(std::vector<std::uint8_t>(139, 0x55));
+    std::vector<std::uint8_t> got(139);
+    std::size_t n = 0;
+    EXPECT_TRUE(port->read(got.data(), got.size(), n));
+    EXPECT_EQ(n, got.size());
+    EXPECT_EQ(sleeps.size(), before) << "a read without a request slept";
+}
+
+// The line settings the port had when it was opened are back after it
+// closed, whatever ended its use: a plain close, a dropped handle, a
+// cancelled session, a session on a silent line, an open refused.
+TEST(PosixPortSettings, TheSettingsFoundAtTheOpenAreBackAfterTheClose) {
+    const auto sameSettings = [](const termios& a, const termios& b) {
+        return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+               a.c_lflag == b.c_lflag && cfgetispeed(&a) == cfgetispeed(&b) &&
+               cfgetospeed(&a) == cfgetospeed(&b) &&
+               std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+    };
+    struct TCase {
+        const char* name;
+        std::function<void(TPtyPair&)> use;
+    };
+    TFWCatalog catalog;
+    const TCase cases[] = {
+        {"closed after an exchange",
+         [](TPtyPair& pty) {
+             TPortHandle port = openPort(pty.slavePath(), cBaud);
+             ASSERT_TRUE(port);
+             const int observer = pty.openObserver();
+             termios now{};
+             ASSERT_EQ(tcgetattr(observer, &now), 0);
+             ::close(observer);
+             EXPECT_EQ(cfgetospeed(&now), B9600) << "the port did not set its own settings";
+             EXPECT_EQ(now.c_lflag & ICANON, 0u);
+             std::size_t n = 0;
+             const std::uint8_t frame[8] = {0x81};
+             EXPECT_TRUE(port->write(frame, 8, n));
+             pty.send({1, 2, 3, 4, 5, 6, 7, 8});
+             std::uint8_t got[8];
+             EXPECT_TRUE(port->read(got, 8, n));
+             closePort(port);
+         }},
+        {"handle dropped",
+         [](TPtyPair& pty) {
+             TPortHandle port = openPort(pty.slavePath(), cBaud);
+             ASSERT_TRUE(port);
+             port.reset();
+         }},
+        {"session cancelled",
+         [&](TPtyPair& pty) {
+             TNotifyRecorder rec;
+             std::atomic<bool> cancel{true};
+             CommThreadClass(
+                 {&rec, TCmd::tCMD0, pty.slavePath(), &catalog, {}, &cancel, nullptr, {}})
+                 ->Execute();
+             ASSERT_EQ(rec.all.size(), 1u);
+             EXPECT_EQ(rec.all[0].kind, cNT_ABORT);
+             EXPECT_EQ(rec.all[0].value, cEX_CANCELLED);
+         }},
+        {"session on a silent line",
+         [&](TPtyPair& pty) {
+             TNotifyRecorder rec;
+             std::atomic<bool> cancel{false};
+             CommThreadClass(
+                 {&rec, TCmd::tCMD0, pty.slavePath(), &catalog, {}, &cancel, nullptr, {}})
+                 ->Execute();
+             ASSERT_FALSE(rec.all.empty());
+             EXPECT_EQ(rec.all.back().kind, cNT_REPEAT_COMM);
+         }},
+        {"open refused (a rate the line cannot run)",
+         [](TPtyPair& pty) { EXPECT_FALSE(openPort(pty.slavePath(), 12345)); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPtyPair pty;
+        const int observer = pty.openObserver();
+        ASSERT_GE(observer, 0);
+        // A terminal in cooked mode at 1200 baud, 7 data bits, even parity.
+        termios cooked{};
+        ASSERT_EQ(tcgetattr(observer, &cooked), 0);
+        cooked.c_iflag = ICRNL | IXON | BRKINT;
+        cooked.c_oflag = OPOST | ONLCR;
+        cooked.c_lflag = ICANON | ECHO | ECHOE | ISIG | IEXTEN;
+        cooked.c_cflag = (cooked.c_cflag & ~(CSIZE | PARODD)) | CS7 | PARENB | CREAD;
+        cooked.c_cc[VMIN] = 4;
+        cooked.c_cc[VTIME] = 3;
+        cfsetispeed(&cooked, B1200);
+        cfsetospeed(&cooked, B1200);
+        ASSERT_EQ(tcsetattr(observer, TCSANOW, &cooked), 0);
+        termios found{};
+        ASSERT_EQ(tcgetattr(observer, &found), 0); // as the terminal keeps them
+
+        c.use(pty);
+
+        termios after{};
+        ASSERT_EQ(tcgetattr(observer, &after), 0);
+        EXPECT_TRUE(sameSettings(after, found))
+            << std::hex << "lflag " << after.c_lflag << " (was " << found.c_lflag << "), cflag "
+            << after.c_cflag << " (was " << found.c_cflag << "), speed " << cfgetospeed(&after)
+            << " (was " << cfgetospeed(&found) << ")";
+        ::close(observer);
+    }
 }
 
 } // namespace

@@ -37,8 +37,7 @@ class SessionTest : public ::testing::Test {
 
     // A small image in the file slot: header for platform 21 / print 38.
     void useFile(std::vector<std::string> lines, TBl3FileHeader header = builtinLikeHeader()) {
-        catalog.FileHeader = header;
-        catalog.FileLines = std::move(lines);
+        catalog.FileImage = TImage::fromLines(header, lines);
         catalog.iSelectedFW = 0;
     }
     static TBl3FileHeader builtinLikeHeader() {

@@ -100,10 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{{cNT_ABORT, 0}, "Fatal Exception has occurred!", "RSM", true, true},
         TextCase{{cNT_ABORT, 30}, "Fatal Exception has occurred!", "RSM", true, true}));
 
-TEST(NotifyTextsIgnored, UnknownKindsAndVectorTableValues) {
+// Facts without a text: the report gets no line per record, nor one for the
+// vector table's confirmation or the version after the restart.
+TEST(NotifyTextsIgnored, UnknownKindsAndFactsWithoutAText) {
     TFWCatalog catalog;
     EXPECT_FALSE(renderNotification({2, 0}, catalog, "").handled);
-    EXPECT_FALSE(renderNotification({cNT_VECTOR_TABLE, 2}, catalog, "").handled);
+    EXPECT_FALSE(
+        renderNotification({cNT_VECTOR_TABLE, cVectorTableConfirmed}, catalog, "").handled);
+    EXPECT_FALSE(renderNotification({cNT_RECORD_CONFIRMED, 1}, catalog, "").handled);
+    EXPECT_FALSE(renderNotification({cNT_VERSION_AFTER, 0x0208}, catalog, "").handled);
 }
 
 TEST(NotifyTextsImage, NameAndVersionAsTheReportGivesThem) {

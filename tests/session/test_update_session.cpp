@@ -8,21 +8,49 @@
 
 namespace {
 
+// Without the notifications that come once per step of the writing.
 std::vector<TNotification> withoutProgress(const std::vector<TNotification>& all) {
     std::vector<TNotification> out;
     for (const auto& n : all)
-        if (n.kind != cNT_PROGRESS) out.push_back(n);
+        if (n.kind != cNT_PROGRESS && n.kind != cNT_RECORD_CONFIRMED) out.push_back(n);
+    return out;
+}
+
+// The counts the confirmations carried, in order.
+std::vector<std::int32_t> confirmedCounts(const std::vector<TNotification>& all) {
+    std::vector<std::int32_t> out;
+    for (const auto& n : all)
+        if (n.kind == cNT_RECORD_CONFIRMED) out.push_back(n.value);
+    return out;
+}
+
+std::vector<std::int32_t> countUpTo(int n) {
+    std::vector<std::int32_t> out;
+    for (int i = 1; i <= n; ++i)
+        out.push_back(i);
     return out;
 }
 
 TEST_F(SessionTest, FullUpdateFromTheApplication) {
     run();
     const std::vector<TNotification> expected = {
-        {cNT_CLASS, 0x6621},   {cNT_VERSION, 0x0207},      {cNT_CLASS, 0xC802},
-        {cNT_VERSION, 0x0300}, {cNT_PLATFORM, 21},         {cNT_PRINT, 38},
-        {cNT_INFO, 0x0102},    {cNT_UPDATE_CLASS, 0x6621}, {cNT_UPDATE_INFO, 0xFFFE},
-        {cNT_CHECK_IMAGE, 1},  {cNT_UPDATE_IMAGE, 0},      {cNT_VECTOR_TABLE, 0},
-        {cNT_VECTOR_TABLE, 1}, {cNT_CLASS, 0x6621},        {cNT_DONE, 0},
+        {cNT_CLASS, 0x6621},
+        {cNT_VERSION, 0x0207},
+        {cNT_CLASS, 0xC802},
+        {cNT_VERSION, 0x0300},
+        {cNT_PLATFORM, 21},
+        {cNT_PRINT, 38},
+        {cNT_INFO, 0x0102},
+        {cNT_UPDATE_CLASS, 0x6621},
+        {cNT_UPDATE_INFO, 0xFFFE},
+        {cNT_CHECK_IMAGE, 1},
+        {cNT_UPDATE_IMAGE, 0},
+        {cNT_VECTOR_TABLE, 0},
+        {cNT_VECTOR_TABLE, 1},
+        {cNT_VECTOR_TABLE, 2},
+        {cNT_CLASS, 0x6621},
+        {cNT_VERSION_AFTER, 0x0208},
+        {cNT_DONE, 0},
     };
     EXPECT_EQ(withoutProgress(rec.snapshot()), expected);
     EXPECT_EQ(catalog.iSelectedFW, 1);
@@ -32,6 +60,15 @@ TEST_F(SessionTest, FullUpdateFromTheApplication) {
     ASSERT_FALSE(expectedBlocks.empty());
     EXPECT_EQ(expectedBlocks.back(), cVectorTableBlock);
     EXPECT_EQ(logger.writtenBlocks, expectedBlocks);
+    // Each echo is confirmed once, counted up; the vector table's last of
+    // all, between its two notifications.
+    const auto all = rec.snapshot();
+    EXPECT_EQ(confirmedCounts(all), countUpTo(static_cast<int>(expectedBlocks.size())));
+    const auto vtSending = std::find(all.begin(), all.end(), TNotification{cNT_VECTOR_TABLE, 1});
+    ASSERT_LT(vtSending + 2, all.end());
+    EXPECT_EQ(vtSending[1], (TNotification{cNT_RECORD_CONFIRMED,
+                                           static_cast<std::int32_t>(expectedBlocks.size())}));
+    EXPECT_EQ(vtSending[2], (TNotification{cNT_VECTOR_TABLE, 2}));
 
     // The identity block of platform 21 lies at 0x1800, block 0x0060.
     const auto bl = exchangesOf(TExchange::blCommand);
@@ -159,8 +196,7 @@ TEST_P(Choice, PicksTheFirstFittingSlot) {
     const auto c = GetParam();
     catalog.iSelectedFW = c.selectedBefore;
     if (c.selectedBefore == 0) {
-        catalog.FileHeader = c.fileHeader;
-        catalog.FileLines = {dataLine(0x0200), ":00000001FF"};
+        catalog.FileImage = TImage::fromLines(c.fileHeader, {dataLine(0x0200), ":00000001FF"});
     }
     logger.id = {.inBootloader = true,
                  .print = c.print,
@@ -247,6 +283,7 @@ TEST_P(ImageFaults, AreFoundBeforeAnythingIsWritten) {
 const std::string kEnd = ":00000001FF";
 const std::string kA = SessionTest::dataLine(0x0200);
 const std::string kB = SessionTest::dataLine(0x0201);
+const std::string kVt = SessionTest::dataLine(0x03DF);
 
 std::string lowerCasedAddress() {
     std::string line = SessionTest::dataLine(0x02AB);
@@ -273,6 +310,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {kA, ":0000000000", lowerCasedAddress(), kEnd},
                   {{cNT_CONV_ERROR_LINE, 2}, {cNT_ABORT, cEX_CONVERSION}},
                   0,
+                  false},
+        // What the check refuses beyond the records' form: the session ends
+        // with the same reasons, also where its step list would have written
+        // something (the later of two vector tables, a block twice).
+        ImageCase{"no_vector_table", {kA, kB, kEnd}, {{cNT_ABORT, cEX_LAST_LINE}}, 0, false},
+        ImageCase{"no_data_record", {":0000000000", kEnd}, {{cNT_ABORT, cEX_LAST_LINE}}, 0, false},
+        ImageCase{"data_after_an_end_line",
+                  {kVt, kEnd, kA, kEnd},
+                  {{cNT_ABORT, cEX_LAST_LINE}},
+                  0,
+                  false},
+        ImageCase{"two_vector_tables",
+                  {kA, kVt, kB, SessionTest::dataLine(0x03DF, 0x02), kEnd},
+                  {{cNT_CONV_ERROR_LINE, 3}, {cNT_ABORT, cEX_CONVERSION}},
+                  0,
+                  false},
+        ImageCase{"block_twice",
+                  {kA, kVt, kB, SessionTest::dataLine(0x0200, 0x02), kEnd},
+                  {{cNT_CONV_ERROR_LINE, 3}, {cNT_ABORT, cEX_CONVERSION}},
+                  0,
                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -281,41 +338,40 @@ TEST_F(SessionTest, ShortAndOtherTypeRecordsAreCountedButNotSent) {
     const std::string shortRecord = TScriptedLogger::record(0x0300, 0x00, {1, 2, 3});
     const std::string otherType =
         TScriptedLogger::record(0x0301, 0x02, std::vector<std::uint8_t>(64, 7));
-    useFile({kA, shortRecord, otherType, kB, kEnd});
+    useFile({kA, shortRecord, otherType, kB, kVt, kEnd});
     run();
     EXPECT_EQ(final(), (TNotification{cNT_DONE, 0}));
-    EXPECT_EQ(logger.writtenBlocks, (std::vector<std::uint16_t>{0x0200, 0x0201}));
-    EXPECT_TRUE(rec.ofKind(cNT_VECTOR_TABLE).empty());
-    // i * 99 / 4 for i = 1, 2, 3: progress moves over the lines not sent too.
+    EXPECT_EQ(logger.writtenBlocks, (std::vector<std::uint16_t>{0x0200, 0x0201, 0x03DF}));
+    // i * 99 / 5 for i = 1, 2, 3: progress moves over the lines not sent too;
+    // the vector table held back at i = 4 makes no step.
     EXPECT_EQ(
         rec.ofKind(cNT_PROGRESS),
-        (std::vector<TNotification>{{cNT_PROGRESS, 24}, {cNT_PROGRESS, 49}, {cNT_PROGRESS, 74}}));
+        (std::vector<TNotification>{{cNT_PROGRESS, 19}, {cNT_PROGRESS, 39}, {cNT_PROGRESS, 59}}));
 }
 
-TEST_F(SessionTest, VectorTableIsHeldBackAndWrittenLastTheLaterOneWinning) {
+TEST_F(SessionTest, VectorTableIsHeldBackAndWrittenLast) {
     logger.id.inBootloader = true;
-    const std::string vt1 = dataLine(0x03DF, 0x01), vt2 = dataLine(0x03DF, 0x02);
-    useFile({kA, vt1, kB, vt2, kEnd});
+    useFile({kA, kVt, kB, kEnd});
     run();
     EXPECT_EQ(final(), (TNotification{cNT_DONE, 0}));
-    const auto records = exchangesOf(TExchange::dataRecord);
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[2].written, vt2);
+    EXPECT_EQ(logger.writtenBlocks, (std::vector<std::uint16_t>{0x0200, 0x0201, 0x03DF}));
     EXPECT_EQ(rec.ofKind(cNT_VECTOR_TABLE),
               (std::vector<TNotification>{
-                  {cNT_VECTOR_TABLE, 0}, {cNT_VECTOR_TABLE, 0}, {cNT_VECTOR_TABLE, 1}}));
+                  {cNT_VECTOR_TABLE, 0}, {cNT_VECTOR_TABLE, 1}, {cNT_VECTOR_TABLE, 2}}));
 }
 
-// The session writes the records its check converted, in one pass over the
-// lines: a file slot that changes once writing has begun (here at the begin
-// record) does not change what reaches the logger.
+// The session writes the records its image's check converted: a file slot
+// that is given another image once writing has begun (here at the begin
+// record) does not change what reaches the logger, and the image the
+// session took stays whole while it writes.
 TEST_F(SessionTest, WritesTheRecordsItChecked) {
     logger.id.inBootloader = true;
     const std::string vt = dataLine(0x03DF);
     useFile({kA, vt, kB, kEnd});
     logger.fault = [&](TExchange& e) {
         if (e.kind == TExchange::blCommand && e.command == 0x31)
-            catalog.FileLines = {dataLine(0x0200, 0x22), "", dataLine(0x0201, 0x22), kEnd};
+            catalog.FileImage = TImage::fromLines(
+                builtinLikeHeader(), {dataLine(0x0200, 0x22), "", dataLine(0x0201, 0x22), kEnd});
     };
     run();
     EXPECT_EQ(final(), (TNotification{cNT_DONE, 0}));
@@ -331,6 +387,8 @@ struct EchoCase {
     enum Spoil { otherDigits, lowerCase, silence } spoil;
     bool always;
     std::vector<TNotification> tail;
+    int confirmed;       // records confirmed before the end
+    int lastVectorTable; // the last cNT_VECTOR_TABLE's value
 };
 
 class EchoFaults : public SessionTest, public ::testing::WithParamInterface<EchoCase> {};
@@ -362,6 +420,9 @@ TEST_P(EchoFaults, EndTheSessionWithTheRightLine) {
     run();
     const auto all = withoutProgress(rec.snapshot());
     EXPECT_EQ(std::vector<TNotification>(all.end() - c.tail.size(), all.end()), c.tail) << c.name;
+    // A spoiled echo is never counted, nor anything after it.
+    EXPECT_EQ(confirmedCounts(rec.snapshot()), countUpTo(c.confirmed));
+    EXPECT_EQ(rec.ofKind(cNT_VECTOR_TABLE).back().value, c.lastVectorTable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -371,31 +432,68 @@ INSTANTIATE_TEST_SUITE_P(
                  0x0201,
                  EchoCase::otherDigits,
                  false,
-                 {{cNT_PROG_ERROR_LINE, 2}, {cNT_ABORT, cEX_PROG_REPEAT}}},
+                 {{cNT_PROG_ERROR_LINE, 2}, {cNT_ABORT, cEX_PROG_REPEAT}},
+                 1,
+                 0},
+        // The vector table's record went out, its echo differed: no
+        // confirmation of it.
         EchoCase{"vector_table_gives_one_past_last",
                  0x03DF,
                  EchoCase::otherDigits,
                  false,
-                 {{cNT_VECTOR_TABLE, 1}, {cNT_PROG_ERROR_LINE, 3}, {cNT_ABORT, cEX_PROG_REPEAT}}},
+                 {{cNT_VECTOR_TABLE, 1}, {cNT_PROG_ERROR_LINE, 3}, {cNT_ABORT, cEX_PROG_REPEAT}},
+                 2,
+                 1},
+        EchoCase{"vector_table_echo_never_comes",
+                 0x03DF,
+                 EchoCase::silence,
+                 true,
+                 {{cNT_VECTOR_TABLE, 1}, {cNT_REPEAT_COMM, 0}},
+                 2,
+                 1},
         // A lower-case hex digit is not a valid answer: the record is sent again.
         EchoCase{"lower_case_echo_is_retried",
                  0x0201,
                  EchoCase::lowerCase,
                  false,
-                 {{cNT_CLASS, 0x6621}, {cNT_DONE, 0}}},
+                 {{cNT_CLASS, 0x6621}, {cNT_VERSION_AFTER, 0x0208}, {cNT_DONE, 0}},
+                 3,
+                 2},
+        EchoCase{"lower_case_echo_always",
+                 0x0201,
+                 EchoCase::lowerCase,
+                 true,
+                 {{cNT_REPEAT_COMM, 0}},
+                 1,
+                 0},
         EchoCase{
-            "lower_case_echo_always", 0x0201, EchoCase::lowerCase, true, {{cNT_REPEAT_COMM, 0}}},
-        EchoCase{"echo_never_comes", 0x0201, EchoCase::silence, true, {{cNT_REPEAT_COMM, 0}}}),
+            "echo_never_comes", 0x0201, EchoCase::silence, true, {{cNT_REPEAT_COMM, 0}}, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SessionTest, RestartedLoggerWithAnotherClassFailsTheUpdate) {
-    logger.id.inBootloader = true;
-    logger.id.classAfterRestart = 0xC802;
-    useFile({kA, kEnd});
-    run();
-    const auto all = rec.snapshot();
-    EXPECT_EQ(all[all.size() - 2], (TNotification{cNT_CLASS, 0xC802}));
-    EXPECT_EQ(final(), (TNotification{cNT_ABORT, cEX_UPDATE_FAILED}));
+// After the restart the session reads the class and the version; only the
+// class decides the outcome.
+TEST_F(SessionTest, RestartedLoggerToldItsClassAndVersionOnlyTheClassDecides) {
+    struct Case {
+        std::uint16_t cls, version;
+        TNotification final;
+    };
+    for (const Case& c : {Case{0xC802, 0x0300, {cNT_ABORT, cEX_UPDATE_FAILED}},
+                          Case{0x6617, 0x0208, {cNT_ABORT, cEX_UPDATE_FAILED}},
+                          Case{0x6621, 0x0207, {cNT_DONE, 0}}}) {
+        SCOPED_TRACE(c.cls);
+        rec.all.clear();
+        logger.restarted = false;
+        logger.id.inBootloader = true;
+        logger.id.classAfterRestart = c.cls;
+        logger.id.versionAfterRestart = c.version;
+        useFile({kA, kVt, kEnd});
+        run();
+        const auto all = rec.snapshot();
+        ASSERT_GE(all.size(), 3u);
+        EXPECT_EQ(std::vector<TNotification>(all.end() - 3, all.end()),
+                  (std::vector<TNotification>{
+                      {cNT_CLASS, c.cls}, {cNT_VERSION_AFTER, c.version}, c.final}));
+    }
 }
 
 struct AnswerCase {

@@ -94,7 +94,7 @@ void TScriptedLogger::handleWrite(const std::string& bytes) {
         else if (b[0] == 0x81) {
             ex.kind = TExchange::identify;
             if (restarted)
-                ex.answer = frame(0, id.classAfterRestart, id.appVersion);
+                ex.answer = frame(0, id.classAfterRestart, id.versionAfterRestart);
             else if (inBootloader())
                 ex.answer = frame(0, 0xC802, id.blVersion);
             else

@@ -26,7 +26,9 @@ struct TScriptedIdentity {
     std::uint16_t info = 0x0102;
     std::uint16_t updateClass = 0x6621;
     std::uint16_t updateInfo = 0xFFFE;
+    // The restarted logger runs what was written: the built-in images' version.
     std::uint16_t classAfterRestart = 0x6621;
+    std::uint16_t versionAfterRestart = 0x0208;
 };
 
 // One exchange as the port saw it.

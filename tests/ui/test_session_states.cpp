@@ -39,7 +39,7 @@ class TestSessionStates : public QObject {
     void sessionGetsSettingsAndPort();
     void restartAfterWaitKeepsCancel();
     void closeDuringRestartWait();
-    void fileThatCannotBeRead();
+    void fileThatCannotBeReadOrWritten();
     void fileStartsSessionWithTheImage();
     void enterPressesUpdate();
 
@@ -529,7 +529,7 @@ void TestSessionStates::closeDuringRestartWait() {
     QCOMPARE(silent.line.opens.load(), 1); // no session after the window closed
 }
 
-void TestSessionStates::fileThatCannotBeRead() {
+void TestSessionStates::fileThatCannotBeReadOrWritten() {
     QTemporaryDir dir;
     const QString badHeader = dir.filePath(QStringLiteral("bad.txt"));
     {
@@ -539,13 +539,31 @@ void TestSessionStates::fileThatCannotBeRead() {
                 "platform=21\nprint=38\ndate=x\n:00000001FF\n");
     }
     const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    // The shipped image without its vector-table record: it reads, but must
+    // not be written.
+    const QString noVectorTable = dir.filePath(QStringLiteral("novector.txt"));
+    {
+        QFile in(firmwareFile());
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QFile out(noVectorTable);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        while (!in.atEnd()) {
+            const QByteArray l = in.readLine();
+            if (!l.startsWith(":4003DF")) out.write(l);
+        }
+    }
 
     struct Case {
         QString file;
-        QString reason; // part of the reader's error text
+        QString says;   // how the text starts
+        QString reason; // part of the reason
     };
-    for (const Case& c :
-         {Case{missing, QStringLiteral("cannot open")}, Case{badHeader, QStringLiteral("zwei")}}) {
+    const QString cannotRead = QStringLiteral("Cannot read the image file \"%1\": ");
+    const QString cannotWrite = QStringLiteral("Cannot write the image file \"%1\": ");
+    for (const Case& c : {Case{missing, cannotRead, QStringLiteral("cannot open")},
+                          Case{badHeader, cannotRead, QStringLiteral("zwei")},
+                          Case{noVectorTable, cannotWrite,
+                               QStringLiteral("no vector-table record (block 0x03DF)")}}) {
         TSilentLine line;
         TMainSetup setup = internSetup({QStringLiteral("f:+")});
         setup.opener = line.opener();
@@ -555,7 +573,7 @@ void TestSessionStates::fileThatCannotBeRead() {
         w->chooseFile = [&c] { return c.file; };
         click(*w, "btnFile");
 
-        const QString prefix = QStringLiteral("Cannot read the image file \"%1\": ").arg(c.file);
+        const QString prefix = c.says.arg(c.file);
         QCOMPARE(shown.messages.size(), 1);
         QVERIFY2(shown.messages[0].startsWith(prefix), qPrintable(shown.messages[0]));
         QVERIFY2(shown.messages[0].contains(c.reason), qPrintable(shown.messages[0]));
@@ -564,7 +582,7 @@ void TestSessionStates::fileThatCannotBeRead() {
         QVERIFY(!w->isBusy()); // no session
         QCOMPARE(line.opens.load(), 0);
         QCOMPARE(w->catalog().iSelectedFW.load(), -1);
-        QVERIFY(w->catalog().FileLines.empty());
+        QVERIFY(!w->catalog().FileImage);
     }
 }
 
@@ -593,19 +611,20 @@ void TestSessionStates::fileStartsSessionWithTheImage() {
     w->findChild<QAction*>(QStringLiteral("menInfoFile"))->trigger();
     QCOMPARE(rows, 3);
     QCOMPARE(firstRow, QList<QString>{"A10e WLAN UART"});
-    QVERIFY(w->catalog().FileLines.empty()); // only the header was read
+    QCOMPARE(w->catalog().getFWLastLine(0), -1); // only the header was read
 
     // "File": no question, the session gets the image in the file slot.
     click(*w, "btnFile");
     QVERIFY(shown.questions.isEmpty());
     QCOMPARE(started.size(), std::size_t(1));
     QCOMPARE(w->catalog().iSelectedFW.load(), 0);
-    const auto& lines = w->catalog().FileLines;
+    QVERIFY(w->catalog().FileImage);
+    const auto& lines = w->catalog().FileImage->lines();
     QVERIFY(lines.size() > 100);
     for (const auto& l : lines)
         QVERIFY(l.find('=') == std::string::npos);
-    QCOMPARE(lines.back(), std::string(":00000001FF"));
-    QCOMPARE(w->catalog().FileHeader.vorn_print, std::uint16_t(38));
+    QCOMPARE(std::string(lines.back()), std::string(":00000001FF"));
+    QCOMPARE(w->catalog().getFWHeader(0).vorn_print, std::uint16_t(38));
     w->endSession();
 
     // "Update" searches the built-in images again.

@@ -281,7 +281,7 @@ void TestWindows::overviewWithFileFirst() {
     h.vorn_date = "02.02.2022 10:00:00";
     h.vorn_bl = 0xFFFF;
     h.vorn_bl_ver = 0;
-    w->catalog().FileHeader = h;
+    w->catalog().FileImage = TImage::fromLines(h, {});
     w->catalog().iSelectedFW = 0;
     TfrmInfo* info = w->infoWindow();
     info->fillRows();

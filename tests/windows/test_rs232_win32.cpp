@@ -1,15 +1,23 @@
 // The Win32 port backend on COM ports.  TARVEK2_TEST_SILENT_PORT names a
 // port whose far end never answers (under Wine: a pseudo-terminal held by the
 // silent logger simulator); the tests that need it are skipped without it.
+#include "images/uFWCatalog.h"
 #include "serial/uRS232.h"
 #include "serial/uRS232_win32.h"
+#include "session/uCommThread.h"
+#include "session/uExceptions1V0.h"
+#include "session/uTarvekCommThread.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +27,12 @@ std::string silentPort() {
     const char* s = std::getenv("TARVEK2_TEST_SILENT_PORT");
     return s ? s : "";
 }
+
+// A session's notifications, in order.
+struct TNotifyList final : INotifySink {
+    std::vector<TNotification> all;
+    void post(const TNotification& n) override { all.push_back(n); }
+};
 
 long long msSince(TClock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start).count();
@@ -134,6 +148,119 @@ TEST(Win32Port, ReadsFromASilentLoggerEndAfterTwoHundredMsPlusOnePerByte) {
     TPortHandle hAgain = openPort(sPort, 9600);
     EXPECT_TRUE(hAgain);
     closePort(hAgain);
+}
+
+// What a port keeps from one open to the next, as a plain handle sees it.
+struct TKeptSettings {
+    DCB dcb;
+    COMMTIMEOUTS timeouts;
+};
+
+HANDLE openPlain(const std::string& sPort) {
+    const std::wstring sPath = L"\\\\.\\" + std::wstring(sPort.begin(), sPort.end());
+    return CreateFileW(sPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                       nullptr);
+}
+
+bool readKept(const std::string& sPort, TKeptSettings& kept) {
+    const HANDLE h = openPlain(sPort);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    std::memset(&kept, 0, sizeof kept);
+    kept.dcb.DCBlength = sizeof(DCB);
+    const bool ok = GetCommState(h, &kept.dcb) && GetCommTimeouts(h, &kept.timeouts);
+    CloseHandle(h);
+    return ok;
+}
+
+// The line settings and time-outs the port had when it was opened are back
+// after it closed, whatever ended its use: a plain close, a dropped handle,
+// a cancelled session, a session on a silent line.  (Wine keeps no time-outs
+// from one handle to the next: there only the settings tell.)
+TEST(Win32Port, TheSettingsFoundAtTheOpenAreBackAfterTheClose) {
+    const std::string sPort = silentPort();
+    if (sPort.empty()) GTEST_SKIP() << "TARVEK2_TEST_SILENT_PORT is not set";
+    TFWCatalog catalog;
+    struct TCase {
+        const char* name;
+        std::function<void()> use;
+    };
+    const TCase cases[] = {
+        {"closed after a read",
+         [&] {
+             TPortHandle port = openPort(sPort, 9600);
+             ASSERT_TRUE(port);
+             std::uint8_t got[8];
+             std::size_t n = 0;
+             EXPECT_TRUE(port->read(got, 8, n));
+             closePort(port);
+         }},
+        {"handle dropped",
+         [&] {
+             TPortHandle port = openPort(sPort, 9600);
+             ASSERT_TRUE(port);
+             port.reset();
+         }},
+        {"session cancelled",
+         [&] {
+             TNotifyList rec;
+             std::atomic<bool> cancel{true};
+             CommThreadClass({&rec, TCmd::tCMD0, sPort, &catalog, {}, &cancel, nullptr, {}})
+                 ->Execute();
+             ASSERT_EQ(rec.all.size(), 1u);
+             EXPECT_EQ(rec.all[0].value, cEX_CANCELLED);
+         }},
+        {"session on a silent line",
+         [&] {
+             TNotifyList rec;
+             std::atomic<bool> cancel{false};
+             CommThreadClass({&rec, TCmd::tCMD0, sPort, &catalog, {}, &cancel, nullptr, {}})
+                 ->Execute();
+             ASSERT_FALSE(rec.all.empty());
+             EXPECT_EQ(rec.all.back().kind, cNT_REPEAT_COMM);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A port left at 1200 baud, 7 data bits, even parity, two stop bits,
+        // with time-outs of its own.
+        const HANDLE h = openPlain(sPort);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DCB dcb;
+        std::memset(&dcb, 0, sizeof dcb);
+        dcb.DCBlength = sizeof(DCB);
+        ASSERT_TRUE(GetCommState(h, &dcb));
+        dcb.BaudRate = 1200;
+        dcb.ByteSize = 7;
+        dcb.Parity = EVENPARITY;
+        dcb.StopBits = TWOSTOPBITS;
+        EXPECT_TRUE(SetCommState(h, &dcb));
+        COMMTIMEOUTS t{50, 7, 300, 3, 40};
+        EXPECT_TRUE(SetCommTimeouts(h, &t));
+        CloseHandle(h);
+        TKeptSettings found;
+        ASSERT_TRUE(readKept(sPort, found)); // as the port keeps them
+        EXPECT_EQ(found.dcb.BaudRate, 1200u);
+
+        c.use();
+
+        TKeptSettings after;
+        ASSERT_TRUE(readKept(sPort, after));
+        EXPECT_EQ(after.dcb.BaudRate, found.dcb.BaudRate);
+        EXPECT_EQ(after.dcb.ByteSize, found.dcb.ByteSize);
+        EXPECT_EQ(after.dcb.Parity, found.dcb.Parity);
+        EXPECT_EQ(after.dcb.StopBits, found.dcb.StopBits);
+        EXPECT_EQ(after.dcb.fOutX, found.dcb.fOutX);
+        EXPECT_EQ(after.dcb.fInX, found.dcb.fInX);
+        EXPECT_EQ(after.dcb.fOutxCtsFlow, found.dcb.fOutxCtsFlow);
+        EXPECT_EQ(after.timeouts.ReadIntervalTimeout, found.timeouts.ReadIntervalTimeout);
+        EXPECT_EQ(after.timeouts.ReadTotalTimeoutMultiplier,
+                  found.timeouts.ReadTotalTimeoutMultiplier);
+        EXPECT_EQ(after.timeouts.ReadTotalTimeoutConstant, found.timeouts.ReadTotalTimeoutConstant);
+        EXPECT_EQ(after.timeouts.WriteTotalTimeoutMultiplier,
+                  found.timeouts.WriteTotalTimeoutMultiplier);
+        EXPECT_EQ(after.timeouts.WriteTotalTimeoutConstant,
+                  found.timeouts.WriteTotalTimeoutConstant);
+    }
 }
 
 } // namespace

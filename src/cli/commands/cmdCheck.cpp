@@ -1,7 +1,12 @@
 // "check": checks an image file as the update session does before writing.
 #include "cli/commands/cmdCheck.h"
-#include "cli/commands/imageFileCheck.h"
+#include "cli/commands/optionChecks.h"
+#include "cli/commands/sessionHelp.h"
+#include "cli/exitCodes.h"
+#include "controller/uLoggerFacts.h"
+#include "images/uFWCatalog.h"
 #include "images/uImageCheck.h"
+#include "images/uImageFaultText.h"
 #include "images/uImageFile.h"
 #include "images/uOverview.h"
 
@@ -30,62 +35,77 @@ std::string blockList(const std::vector<TBlockRange>& blocks) {
 }
 
 // "file line 2375" for image line index.
-std::string fileLineText(const TImageFileCheck& file, int index) {
-    if (index < 0 || index >= static_cast<int>(file.fileLines.size())) return "not in the file";
-    return fmt::format("file line {}", file.fileLines[static_cast<std::size_t>(index)]);
+std::string fileLineText(const TImage& image, int index) {
+    const int number = image.fileLine(index);
+    if (number <= 0) return "not in the file";
+    return fmt::format("file line {}", number);
 }
 
-int runCheck(const TCheckOptions& o) {
-    TImageFileCheck file; // the image's lines as the file holds them
+int runCheck(const TCheckOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.file.empty() == (o.builtin == 0)) {
+        err << "tarvek2-cli: "
+            << (o.file.empty() ? "which image? Give FILE or --builtin 1|2"
+                               : "FILE and --builtin exclude each other")
+            << '\n';
+        return cExitUsage;
+    }
     TFWCatalog catalog;
+    std::shared_ptr<const TImage> image;
     std::string name;
     if (o.builtin != 0) {
-        catalog.iSelectedFW = o.builtin;
+        image = catalog.getFWImage(o.builtin);
         name = fmt::format("built-in image {}", o.builtin);
     } else {
-        file = checkImageFile(o.file);
+        const TLoadedImage file = loadImage(o.file);
         name = o.file;
-        if (file.load.result != TImageLoadResult::ok) {
-            fmt::print("Image:        {}\n", name);
-            fmt::print("Header:       cannot be read: {}\n", file.load.text());
-            fmt::print("Result:       bad image\n");
+        if (!file.image) {
+            out << fmt::format("Image:        {}\n", name);
+            out << fmt::format("Header:       cannot be read: {}\n", file.load.text());
+            out << "Result:       bad image\n";
             return 1;
         }
-        catalog.FileHeader = file.header;
-        catalog.FileLines = file.lines;
-        catalog.iSelectedFW = 0;
+        image = file.image;
     }
 
-    const TBl3FileHeader h = catalog.getFWHeader(catalog.iSelectedFW);
+    // Values from the file are shown with their control characters escaped.
+    const TBl3FileHeader& h = image->header();
     const TOverviewRow row = overviewRow(h);
-    const int last = catalog.getLastLine();
-    // A file was checked as it was read.
-    const TImageCheckResult r =
-        o.builtin != 0
-            ? checkImage(last, [&](int i, std::string& s) { return catalog.getLine(i, s); })
-            : file.check;
+    const int last = image->lastLine();
+    const bool fromFile = o.builtin == 0;
+    const TImageCheckResult r = summarizeCheck(image->checked());
 
-    fmt::print("Image:        {}\n", name);
-    fmt::print("Header:       class {} [{}], version {}, platform {} [{}], print {} [{}], "
-               "date \"{}\", bootloader {}\n",
-               h.vorn_class, row.firmware, row.version, h.vorn_platform, row.platform, h.vorn_print,
-               row.print, h.vorn_date, row.bl);
+    out << fmt::format("Image:        {}\n", name);
+    // The codes as every output names them: "class 26145 [Tarvek2]".
+    out << fmt::format("Header:       class {}, version {}, platform {}, print {}, date \"{}\", "
+                       "bootloader {}\n",
+                       classText(h.vorn_class, h.vorn_print), row.version,
+                       platformText(h.vorn_platform), printText(h.vorn_print), row.date, row.bl);
     // Records are named by their index, as the update's report names them,
     // and for a file also by the line number an editor shows.
-    fmt::print(
+    out << fmt::format(
         "Lines:        {} (end line {})\n", last + 1,
         r.endLineOk ? fmt::format("\":00000001FF\" at index {}{}", last,
-                                  o.builtin != 0 ? std::string() : ", " + fileLineText(file, last))
+                                  fromFile ? ", " + fileLineText(*image, last) : std::string())
         : last < 1
             ? std::string("missing: no data lines")
             : fmt::format("missing: index {} is not \":00000001FF\"{}", last,
-                          o.builtin != 0 ? std::string() : " (" + fileLineText(file, last) + ")"));
-    fmt::print("Data records: {} to write, {} passed over\n", r.dataRecords, r.skippedRecords);
-    fmt::print("Blocks:       {}\n", blockList(r.blocks));
-    fmt::print("Vector table: {}\n", r.hasVectorTable ? "block 0x03DF, written last" : "none");
-    if (r.badLine >= 0)
-        fmt::print("First bad line: {}: {}\n", imageLinePlace(file, r.badLine), r.badReason);
-    fmt::print("Result:       {}\n", r.ok ? "good image" : "bad image");
+                          fromFile ? " (" + fileLineText(*image, last) + ")" : std::string()));
+    // A refused image has records, but none of them is written.
+    out << fmt::format("Data records: {} {}, {} passed over\n", r.dataRecords,
+                       r.ok ? "to write" : "(none is written: the image is refused)",
+                       r.skippedRecords);
+    out << fmt::format("Blocks:       {}\n", blockList(r.blocks));
+    out << fmt::format("Vector table: {}\n",
+                       r.vectorTables == 1 ? "block 0x03DF, written last"
+                       : r.vectorTables == 0
+                           ? "none"
+                           : fmt::format("{} records at block 0x03DF", r.vectorTables));
+    if (r.fault.kind == TImageFaultKind::badRecord)
+        out << fmt::format("First bad line: {}: {}\n", imageLinePlace(*image, r.fault.index),
+                           r.fault.reason);
+    else if (!r.ok)
+        out << fmt::format("Refused:      {}\n", imageFaultText(*image));
+    out << fmt::format("Result:       {}\n", r.ok ? "good image" : "bad image");
     return r.ok ? 0 : 1;
 }
 
@@ -94,11 +114,18 @@ int runCheck(const TCheckOptions& o) {
 TCommandRun addCheckCommand(CLI::App& app) {
     auto opts = std::make_shared<TCheckOptions>();
     auto* sub =
-        app.add_subcommand("check", "Check an image file as the updater does before writing");
-    auto* file = sub->add_option("FILE", opts->file, "image file");
-    auto* builtin = sub->add_option("--builtin", opts->builtin, "check built-in image 1 or 2")
-                        ->check(CLI::Range(1, 2));
-    file->excludes(builtin);
-    sub->require_option(1);
-    return [opts] { return runCheck(*opts); };
+        app.add_subcommand("check", "Check an image file as the updater does before writing.");
+    sub->add_option("FILE", opts->file, "the image file");
+    sub->add_option("--builtin", opts->builtin, "check built-in image 1 or 2 instead of a file")
+        ->option_text("1|2")
+        ->check(wholeNumber(1, 2));
+    sub->footer(
+        "A bad image (exit status 1) is named with the line of the file at fault: a header value "
+        "out of its range (a bootloader generation other than 2 or 3, a number above 0xFFFF or "
+        "below 0) or with control characters; no end line \":00000001FF\" at the end; a line "
+        "that is not a record the logger takes; a data record after an end line; a block "
+        "written twice; no data record to write; no vector-table record (block 0x03DF), or more "
+        "than one. \"update --file\" refuses such an image before it opens any port.\n\n" +
+        exitStatusHelp("Exit status:", cCheckExitCodes));
+    return [opts](std::ostream& out, std::ostream& err) { return runCheck(*opts, out, err); };
 }

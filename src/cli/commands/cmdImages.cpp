@@ -1,5 +1,8 @@
 // "images": the firmware overview as a text table.
 #include "cli/commands/cmdImages.h"
+#include "cli/commands/optionChecks.h"
+#include "cli/exitCodes.h"
+#include "cli/output/columnTable.h"
 #include "images/uImageFile.h"
 #include "images/uOverview.h"
 
@@ -19,45 +22,37 @@ struct TImagesOptions {
     int builtin = 0;
 };
 
-void printTable(const std::vector<TOverviewRow>& rows) {
-    std::array<std::size_t, 6> width{};
-    for (int c = 0; c < 6; ++c)
-        width[c] = std::string(cOverviewColumns[c]).size();
+void printTable(std::ostream& out, const std::vector<TOverviewRow>& rows) {
+    std::vector<TTableRow> table{{std::begin(cOverviewColumns), std::end(cOverviewColumns)}};
     for (const auto& r : rows) {
         const auto cells = overviewCells(r);
-        for (int c = 0; c < 6; ++c)
-            width[c] = std::max(width[c], cells[c].size());
+        table.push_back({cells.begin(), cells.end()});
     }
-
-    std::string header;
-    for (int c = 0; c < 6; ++c)
-        header += fmt::format("{:<{}}", cOverviewColumns[c], c < 5 ? width[c] + 2 : 0);
-    fmt::print("{}\n", header);
-    for (const auto& r : rows) {
-        const auto cells = overviewCells(r);
-        std::string line;
-        for (int c = 0; c < 6; ++c)
-            line += fmt::format("{:<{}}", cells[c], c < 5 ? width[c] + 2 : 0);
-        fmt::print("{}\n", line);
-    }
+    out << columnTable(table);
 }
 
-int runImages(const TImagesOptions& o) {
+int runImages(const TImagesOptions& o, std::ostream& out, std::ostream& err) {
+    if (!o.file.empty() && o.builtin != 0) {
+        err << "tarvek2-cli: FILE and --builtin exclude each other\n";
+        return cExitUsage;
+    }
     TFWCatalog catalog;
     if (o.builtin != 0) {
-        printTable({overviewRow(catalog.getFWHeader(o.builtin))});
+        printTable(out, {overviewRow(catalog.getFWHeader(o.builtin))});
         return 0;
     }
     if (!o.file.empty()) {
-        const auto load = loadImageHeader(o.file, catalog.FileHeader);
+        TBl3FileHeader header{};
+        const auto load = loadImageHeader(o.file, header);
         if (load.result != TImageLoadResult::ok) {
-            fmt::print(stderr, "tarvek2-cli: the image file \"{}\" cannot be read: {}\n", o.file,
-                       load.text());
+            err << fmt::format("tarvek2-cli: the image file \"{}\" cannot be read: {}\n", o.file,
+                               load.text());
             return 1;
         }
+        catalog.FileImage = TImage::fromLines(header, {}, o.file);
         catalog.iSelectedFW = 0;
     }
-    printTable(overviewRows(catalog));
+    printTable(out, overviewRows(catalog));
     return 0;
 }
 
@@ -66,11 +61,11 @@ int runImages(const TImagesOptions& o) {
 TCommandRun addImagesCommand(CLI::App& app) {
     auto opts = std::make_shared<TImagesOptions>();
     auto* sub =
-        app.add_subcommand("images", "Show the built-in firmware images (and FILE's header)");
-    auto* file = sub->add_option("FILE", opts->file, "image file to list first");
+        app.add_subcommand("images", "Show the built-in firmware images (and FILE's header).");
+    sub->add_option("FILE", opts->file, "an image file to list first");
     sub->add_option("--builtin", opts->builtin,
                     "show only built-in image 1 (print 38) or 2 (print 47)")
-        ->check(CLI::Range(1, 2))
-        ->excludes(file);
-    return [opts] { return runImages(*opts); };
+        ->option_text("1|2")
+        ->check(wholeNumber(1, 2));
+    return [opts](std::ostream& out, std::ostream& err) { return runImages(*opts, out, err); };
 }

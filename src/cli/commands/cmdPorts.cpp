@@ -4,20 +4,20 @@
 
 #include <CLI/CLI.hpp>
 
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 TCommandRun addPortsCommand(CLI::App& app) {
-    app.add_subcommand("ports", "List the USB serial ports a logger can be connected to");
-    return [] {
+    app.add_subcommand("ports", "List the USB serial ports a logger can be connected to.");
+    return [](std::ostream& out, std::ostream& err) {
         std::vector<std::string> ports;
         getPortList(ports);
         for (const auto& p : ports)
-            std::cout << p << '\n';
+            out << p << '\n';
         if (ports.empty())
-            std::cerr << "tarvek2-cli: no USB serial port found. Plug in the logger's cable "
-                         "(the port appears a few seconds later), then list the ports again.\n";
+            err << "tarvek2-cli: no USB serial port found. Plug in the logger's cable "
+                   "(the port appears a few seconds later), then list the ports again.\n";
         return 0;
     };
 }

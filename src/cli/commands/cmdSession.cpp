@@ -3,6 +3,7 @@
 #include "cli/commands/sessionCommand.h"
 #include "cli/commands/sessionHelp.h"
 #include "cli/commands/stationCommand.h"
+#include "cli/output/terminalSize.h"
 #include "cli/run/cancelSignal.h"
 
 #include <CLI/CLI.hpp>
@@ -23,13 +24,15 @@ namespace {
 
 using TSessionRun = int (*)(const TUpdateOptions&, TCommandEnv&);
 
-int runFromMain(const TUpdateOptions& o, TSessionRun run) {
+int runFromMain(const TUpdateOptions& o, TSessionRun run, std::ostream& out, std::ostream& err) {
     // The flag lives as long as the program: the signal handler keeps it.
     static std::atomic<bool> bCancel{false};
     installCancelHandler(bCancel);
-    TCommandEnv env{
-        std::cout, std::cerr, {}, {}, isatty(STDOUT_FILENO) != 0 && isatty(STDERR_FILENO) != 0,
-        bCancel,   {}};
+    // A terminal that takes the cursor moves gets the live lines; else whole
+    // lines, as to a file.
+    const bool terminal = &out == &std::cout && &err == &std::cerr && isatty(STDOUT_FILENO) != 0 &&
+                          isatty(STDERR_FILENO) != 0 && enableTerminalMoves();
+    TCommandEnv env{out, err, {}, {}, terminal, bCancel, {}};
     return run(o, env);
 }
 
@@ -37,10 +40,12 @@ int runFromMain(const TUpdateOptions& o, TSessionRun run) {
 
 TCommandRun addUpdateCommand(CLI::App& app) {
     auto opts = std::make_shared<TUpdateOptions>();
-    auto* sub = app.add_subcommand("update", "Update the loggers on serial ports");
+    auto* sub = app.add_subcommand("update", "Update the loggers on serial ports.");
     addSessionOptions(*sub, *opts);
     sub->footer(sessionHelpFooter(false));
-    return [opts] { return runFromMain(*opts, runSessionCommand); };
+    return [opts](std::ostream& out, std::ostream& err) {
+        return runFromMain(*opts, runSessionCommand, out, err);
+    };
 }
 
 TCommandRun addInfoCommand(CLI::App& app) {
@@ -49,16 +54,20 @@ TCommandRun addInfoCommand(CLI::App& app) {
     auto* sub = app.add_subcommand(
         "info", "Identify the loggers and choose their images; write nothing (read info only). "
                 "Each logger is left waiting in its bootloader: an update, or a power cycle, "
-                "brings it back");
+                "brings it back.");
     addSessionOptions(*sub, *opts);
     sub->footer(sessionHelpFooter(true));
-    return [opts] { return runFromMain(*opts, runSessionCommand); };
+    return [opts](std::ostream& out, std::ostream& err) {
+        return runFromMain(*opts, runSessionCommand, out, err);
+    };
 }
 
 TCommandRun addStationCommand(CLI::App& app) {
     auto opts = std::make_shared<TUpdateOptions>();
     auto* sub = app.add_subcommand(
-        "station", "Wait for loggers and update each one as it is plugged in, until Ctrl-C");
+        "station", "Wait for loggers and update each one as it is plugged in, until Ctrl-C.");
     addRunOptions(*sub, *opts);
-    return [opts] { return runFromMain(*opts, runStationCommand); };
+    return [opts](std::ostream& out, std::ostream& err) {
+        return runFromMain(*opts, runStationCommand, out, err);
+    };
 }

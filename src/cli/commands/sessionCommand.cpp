@@ -5,52 +5,75 @@
 #include "cli/exitCodes.h"
 #include "cli/output/jsonOutput.h"
 #include "cli/output/logFile.h"
-#include "cli/output/progressBar.h"
+#include "cli/output/writeWatch.h"
 #include "cli/run/runLoop.h"
 #include "images/uImageFile.h"
 #include "serial/uPortList.h"
 #include "session/uExceptions1V0.h"
 
-int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern) {
+int refuseRun(const TUpdateOptions& o, TCommandEnv& env, int exitCode, const std::string& why) {
+    env.err << "tarvek2-cli: " << why << '\n' << std::flush;
+    // A script that reads the JSON gets its result object also here.
+    if (o.json) env.out << refusedRunJson(exitCode, why) << '\n' << std::flush;
+    return exitCode;
+}
+
+int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern,
+                        TLoadedImage& file) {
     intern = env.internMode ? env.internMode() : isInternMode();
     const std::string refusal = internModeRefusal(
         o, intern, env.internSource.empty() ? internModeSource() : env.internSource);
-    if (!refusal.empty()) {
-        env.err << "tarvek2-cli: " << refusal << '\n';
-        return cExitUsage;
-    }
+    if (!refusal.empty()) return refuseRun(o, env, cExitUsage, refusal);
     if (!o.file.empty()) {
-        // The image is checked as the session checks it before writing, but
-        // before any port is touched: a bad image must not leave a logger
-        // switched into its bootloader with nothing to write.
-        const TImageFileCheck image = checkImageFile(o.file);
-        if (image.load.result != TImageLoadResult::ok) {
-            env.err << "tarvek2-cli: the image file \"" << o.file
-                    << "\" cannot be used: " << image.load.text()
-                    << ". Nothing was written; check the file name, or run "
-                       "\"tarvek2-cli check FILE\" for details.\n";
-            return cExitFailure;
-        }
-        if (!o.infoOnly && !image.good()) {
-            env.err << "tarvek2-cli: the image file \"" << o.file
-                    << "\" cannot be written: " << imageFileFault(image)
-                    << ". No port was opened and no logger was touched; run \"tarvek2-cli "
-                       "check FILE\" for details.\n";
-            return image.exitStatus();
-        }
+        // The file is read and checked once, before any port is touched: a
+        // bad image must not leave a logger switched into its bootloader
+        // with nothing to write.  Every port then writes this one image,
+        // the bytes that were checked.
+        file = loadImage(o.file);
+        if (!file.image)
+            return refuseRun(o, env, cExitFailure,
+                             "the image file \"" + o.file +
+                                 "\" cannot be used: " + file.load.text() +
+                                 ". Nothing was written; check the file name, or run "
+                                 "\"tarvek2-cli check FILE\" for details.");
+        if (!o.infoOnly && !file.image->ok())
+            return refuseRun(o, env, imageFileExitStatus(file),
+                             "the image file \"" + o.file +
+                                 "\" cannot be written: " + imageFileFault(file) +
+                                 ". No port was opened and no logger was touched; run "
+                                 "\"tarvek2-cli check FILE\" for details.");
     }
     if (!o.logDir.empty()) {
         const std::string why = prepareLogDir(o.logDir);
-        if (!why.empty()) {
-            env.err << "tarvek2-cli: the log folder \"" << o.logDir << "\" cannot be used: " << why
-                    << ". Nothing was written.\n";
-            return cExitFailure;
-        }
+        if (!why.empty())
+            return refuseRun(o, env, cExitFailure,
+                             "the log folder \"" + o.logDir + "\" cannot be used: " + why +
+                                 ". Nothing was written.");
     }
     return -1;
 }
 
-TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env) {
+std::function<TTermSize()> screenSize(const TRunSeams& seams) {
+    if (seams.termSize) return seams.termSize;
+    if (seams.width > 0) {
+        const TTermSize fixed{seams.width, seams.rows > 0 ? seams.rows : TTermSize().rows};
+        return [fixed] { return fixed; };
+    }
+    watchTerminalSize();
+    return watchedTerminalSize;
+}
+
+int checkLogRoom(const TUpdateOptions& o, TCommandEnv& env, std::size_t ports) {
+    if (o.logDir.empty()) return -1;
+    const std::string why = logDirRoomRefusal(o.logDir, ports);
+    if (why.empty()) return -1;
+    return refuseRun(o, env, cExitFailure,
+                     "the log folder \"" + o.logDir + "\" cannot be used: " + why +
+                         ". No port was opened; make room there, or choose another folder.");
+}
+
+TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env,
+                     const TLoadedImage& file) {
     TPortStart start;
     TControllerSetup& s = start.setup;
     // "Read info only" is said by each start, not by the options.
@@ -64,6 +87,7 @@ TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& en
     s.opener = env.seams.opener;
     s.clock = env.seams.clock;
     start.file = o.file;
+    start.image = file;
     start.infoOnly = o.infoOnly;
     return start;
 }
@@ -76,14 +100,26 @@ std::vector<std::string> listPorts(const TCommandEnv& env) {
 }
 
 int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
-    const std::string twice = repeatedPort(o.ports);
-    if (!twice.empty()) {
-        env.err << "tarvek2-cli: the port \"" << twice
-                << "\" is given twice; give each logger's port once.\n";
-        return cExitUsage;
-    }
+    if (const std::string why = sessionOptionsProblem(o); !why.empty())
+        return refuseRun(o, env, cExitUsage, why);
+    // One device, one session: a second session on it would find the port
+    // held by the first and take that for another program.
+    const TRepeatedPort twice = repeatedPort(o.ports);
+    if (!twice.again.empty())
+        return refuseRun(o, env, cExitUsage,
+                         "the port \"" + twice.first + "\" is given twice" +
+                             (twice.again != twice.first
+                                  ? ", also as \"" + twice.again + "\", a name of the same device"
+                                  : std::string()) +
+                             "; give each logger's port once.");
     bool intern = false;
-    if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    TLoadedImage file;
+    if (const int refused = checkSessionOptions(o, env, intern, file); refused >= 0) return refused;
+
+    // What the run writes, and whether each record came out whole:
+    // standard output, then every log file.
+    TRecordWatch records;
+    TWatchedStream out(env.out, records.add("to standard output", true));
 
     const std::vector<std::string> ports = o.allPorts ? listPorts(env) : o.ports;
     if (ports.empty()) {
@@ -91,20 +127,21 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
                                  "appears a few seconds later), then start again.";
         env.err << "tarvek2-cli: no " << what << '\n';
         // A script that reads the JSON gets its result object also here.
-        if (o.json) env.out << noPortResultJson("No " + what) << '\n' << std::flush;
+        if (o.json) out << noPortResultJson("No " + what) << '\n' << std::flush;
+        env.err << records.takeNotes() << std::flush;
         return cEX_PORT_NOT_READY;
     }
+    if (const int refused = checkLogRoom(o, env, ports.size()); refused >= 0) return refused;
     // Every log file is there before the first session starts.
     std::vector<std::unique_ptr<IPortOutput>> logs(ports.size());
     if (!o.logDir.empty())
         for (std::size_t i = 0; i < ports.size(); ++i) {
             std::string why;
-            logs[i] = openLogFile(o.logDir, ports[i], why);
-            if (!logs[i]) {
-                env.err << "tarvek2-cli: the log file of " << ports[i] << ": " << why
-                        << ". Nothing was written.\n";
-                return cExitFailure;
-            }
+            logs[i] = openLogFile(o.logDir, ports[i], why, records);
+            if (!logs[i])
+                return refuseRun(o, env, cExitFailure,
+                                 "the log file of " + ports[i] + ": " + why +
+                                     ". Nothing was written.");
         }
 
     IClock& clock = env.seams.clock ? *env.seams.clock : systemClock();
@@ -115,10 +152,11 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
     screenSetup.terminal = env.terminal;
     screenSetup.severalPorts = o.allPorts || ports.size() > 1;
     screenSetup.clock = &clock;
-    screenSetup.width = env.seams.width > 0 ? env.seams.width : terminalWidth();
-    const auto screen = makeRunScreen(screenSetup, env.out, env.err);
+    screenSetup.size = screenSize(env.seams);
+    screenSetup.records = &records;
+    const auto screen = makeRunScreen(screenSetup, out, env.err);
 
-    const TPortStart start = portStart(o, intern, env);
+    const TPortStart start = portStart(o, intern, env, file);
     std::vector<TPortResult> results;
     {
         TRunLoop loop(*screen, env.bCancel, clock, env.seams.idleEvery);
@@ -127,6 +165,8 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
         loop.runToEnd();
         results = loop.results();
     }
+    // The summary, and the notes of records found incomplete, the last
+    // flush of standard output included.
     screen->ended(results);
-    return runExitStatus(results);
+    return withRecordStatus(runExitStatus(results), records.incomplete());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/commands/updateOptions.h"
+#include "cli/output/runScreen.h"
 #include "cli/run/cliPort.h"
 #include "serial/uPortWatcher.h"
 
@@ -24,9 +25,17 @@ struct TRunSeams {
     std::function<std::vector<std::string>()> portList;
     // The hot-plug events of station; empty: the platform's.
     TPortEventsFactory portEvents;
-    std::chrono::milliseconds idleEvery{200};
-    int width = 0; // of the terminal; 0: terminalWidth()
+    std::chrono::milliseconds idleEvery{cRedrawEveryMs}; // the screen's redraws
+    // The terminal's size: termSize when given, else width x rows (24 rows
+    // unless given) when width is, else the terminal's own, followed as it
+    // changes.
+    std::function<TTermSize()> termSize;
+    int width = 0;
+    int rows = 0;
 };
+
+// The terminal's size as the screen asks for it (TRunSeams::termSize).
+std::function<TTermSize()> screenSize(const TRunSeams& seams);
 
 struct TCommandEnv {
     std::ostream& out;
@@ -42,15 +51,27 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env);
 
 // --- shared with "station" --------------------------------------------------
 
+// Ends a run before any port: the note why on env.err and, with --json, its
+// result object on env.out (refusedRunJson()).  Returns exitCode.
+int refuseRun(const TUpdateOptions& o, TCommandEnv& env, int exitCode, const std::string& why);
+
 // Refuses what must not run (relaxing options outside the internal mode, an
-// image file that cannot be read, a log folder that cannot be made) with a
-// message on env.err; the exit status then, or -1 to go on.  intern gets
-// the internal mode.
-int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern);
+// image file that cannot be read or whose image the check refuses, a log
+// folder that cannot be made) with a message on env.err; the exit status
+// then, or -1 to go on.  intern gets the internal mode, file the image of
+// --file, read once.
+int checkSessionOptions(const TUpdateOptions& o, TCommandEnv& env, bool& intern,
+                        TLoadedImage& file);
+
+// Refuses a log folder without room for the log files of ports ports, before
+// any port opens (the message on env.err); the exit status then, or -1 to
+// go on.
+int checkLogRoom(const TUpdateOptions& o, TCommandEnv& env, std::size_t ports);
 
 // What every port of the run starts with: the controller's options and the
 // command line's policy (no question, --max-restarts, a Ctrl-C never
-// dropped), and the seams.
-TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env);
+// dropped), the image of --file, and the seams.
+TPortStart portStart(const TUpdateOptions& o, bool intern, const TCommandEnv& env,
+                     const TLoadedImage& file);
 
 std::vector<std::string> listPorts(const TCommandEnv& env);

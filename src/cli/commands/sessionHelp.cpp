@@ -1,30 +1,32 @@
 #include "cli/commands/sessionHelp.h"
 
-#include "cli/exitCodes.h"
-#include "cli/output/fittedLine.h"
+#include "cli/commands/helpText.h"
+#include "cli/output/textWrap.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr std::size_t cHelpWidth = 79;
 constexpr std::size_t cMeaningIndent = 7;
 
 } // namespace
 
-std::string sessionHelpFooter(bool infoOnly) {
-    std::string text = wrappedText("Exit status (with several ports: 0 when every port "
-                                   "succeeded, else the status of the first port, in the order "
-                                   "given, that did not):",
-                                   cHelpWidth, 0) +
-                       '\n';
-    for (const auto& c : cExitCodes) {
+std::string exitStatusHelp(const std::string& heading, std::span<const TExitCodeMeaning> codes) {
+    std::string text = wrappedText(heading, cHelpLineLength, 0) + '\n';
+    for (const auto& c : codes) {
         char code[16];
         std::snprintf(code, sizeof code, "  %-4d ", c.code);
         // The meaning beside its code, and its further lines under it.
-        const std::string meaning = wrappedText(c.meaning, cHelpWidth, cMeaningIndent);
-        text += code + meaning.substr(cMeaningIndent) + '\n';
+        text += wrappedText(c.meaning, cHelpLineLength, cMeaningIndent, code) + '\n';
     }
+    return text;
+}
+
+std::string sessionHelpFooter(bool infoOnly) {
+    std::string text = exitStatusHelp("Exit status (with several ports: 0 when every port "
+                                      "succeeded, else the status of the first port, in the "
+                                      "order given, that did not):",
+                                      cExitCodes);
     text += "\nExamples:\n";
     if (infoOnly)
         text += "  tarvek2-cli info --port ttyUSB0\n"

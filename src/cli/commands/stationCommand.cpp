@@ -2,7 +2,7 @@
 
 #include "cli/exitCodes.h"
 #include "cli/output/logFile.h"
-#include "cli/output/progressBar.h"
+#include "cli/output/writeWatch.h"
 #include "cli/run/hotPlugFallback.h"
 #include "cli/run/portArrivals.h"
 #include "cli/run/runLoop.h"
@@ -14,16 +14,23 @@
 
 int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     bool intern = false;
-    if (const int refused = checkSessionOptions(o, env, intern); refused >= 0) return refused;
+    TLoadedImage file; // station writes the built-in images only
+    if (const int refused = checkSessionOptions(o, env, intern, file); refused >= 0) return refused;
+    // Room for one logger's log at the start; the room a later one finds is
+    // watched as its log is written.
+    if (const int refused = checkLogRoom(o, env, 1); refused >= 0) return refused;
+    TRecordWatch records;
+    TWatchedStream out(env.out, records.add("to standard output", true));
 
     IClock& clock = env.seams.clock ? *env.seams.clock : systemClock();
     TScreenSetup screenSetup;
     screenSetup.terminal = env.terminal;
     screenSetup.station = true;
     screenSetup.clock = &clock;
-    screenSetup.width = env.seams.width > 0 ? env.seams.width : terminalWidth();
-    const auto screen = makeRunScreen(screenSetup, env.out, env.err);
-    const TPortStart start = portStart(o, intern, env);
+    screenSetup.size = screenSize(env.seams);
+    screenSetup.records = &records;
+    const auto screen = makeRunScreen(screenSetup, out, env.err);
+    const TPortStart start = portStart(o, intern, env, file);
 
     env.err << "tarvek2-cli: waiting for loggers: each USB serial port that appears is updated "
                "once while it stays plugged in. Press Ctrl-C to stop.\n"
@@ -51,7 +58,7 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
                 std::unique_ptr<IPortOutput> log;
                 if (!o.logDir.empty()) {
                     std::string why;
-                    log = openLogFile(o.logDir, port, why);
+                    log = openLogFile(o.logDir, port, why, records);
                     if (!log) {
                         // No update goes unrecorded.
                         env.err << "tarvek2-cli: " << port << " is not updated: its log file "
@@ -73,5 +80,6 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     const bool cancelled = std::any_of(results.begin(), results.end(), [](const auto& r) {
         return r.exitCode == static_cast<int>(cEX_CANCELLED);
     });
-    return cancelled ? static_cast<int>(cEX_CANCELLED) : cExitOk;
+    return withRecordStatus(cancelled ? static_cast<int>(cEX_CANCELLED) : cExitOk,
+                            records.incomplete());
 }

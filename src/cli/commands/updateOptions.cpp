@@ -1,29 +1,31 @@
 #include "cli/commands/updateOptions.h"
 
+#include "cli/commands/optionChecks.h"
+#include "serial/uPortIdentity.h"
+
 #include <CLI/CLI.hpp>
 
-#include <cctype>
-#include <set>
+#include <map>
 
 void addRunOptions(CLI::App& sub, TUpdateOptions& o) {
     sub.add_option("--log-dir", o.logDir,
-                   "write each update's report to DIR/<port>-<yyyymmdd-hhnnss>.log")
-        ->check([](const std::string& s) {
-            return s.empty() ? std::string("an empty folder name") : std::string();
-        });
+                   "write each update's report to DIR/<port>-<yyyymmdd-hhnnss>.log (the folder is "
+                   "made when missing)")
+        ->option_text("DIR")
+        ->check([](const std::string& s) { return notEmpty(s, "folder name"); });
     sub.add_option("--max-restarts", o.maxRestarts,
-                   "sessions started again after communication or programming errors")
-        ->check(CLI::Range(0, 1000))
-        ->capture_default_str();
+                   "sessions started again after communication or programming errors, both "
+                   "together: 0 to 1000 (default " +
+                       std::to_string(TUpdateOptions().maxRestarts) + ")")
+        ->option_text("N")
+        ->check(wholeNumber(0, 1000));
 }
 
 void addSessionOptions(CLI::App& sub, TUpdateOptions& o) {
-    // Exactly one of: --port (once or more), --all.
-    auto* ports = sub.add_option_group("ports", "which loggers");
-    ports
-        ->add_option("-p,--port", o.ports,
-                     "serial port of a logger, such as ttyUSB0 or /dev/ttyUSB0; give it once "
-                     "per logger to update several at once")
+    sub.add_option("-p,--port", o.ports,
+                   "the serial port of a logger, such as ttyUSB0 or /dev/ttyUSB0; once per "
+                   "logger to update several at once")
+        ->option_text("PORT")
         ->allow_extra_args(false)
         ->check([](const std::string& s) {
             // "--port $P --port X" with $P empty would otherwise take the
@@ -32,13 +34,12 @@ void addSessionOptions(CLI::App& sub, TUpdateOptions& o) {
             if (s.front() == '-') return "not a port name: " + s;
             return std::string();
         });
-    ports->add_flag("--all", o.allPorts, "every USB serial port that \"ports\" lists");
-    ports->require_option(1);
+    sub.add_flag("--all", o.allPorts,
+                 "every USB serial port that \"ports\" lists, instead of --port");
     sub.add_option("--file", o.file,
                    "write this image file instead of a built-in image (internal mode)")
-        ->check([](const std::string& s) {
-            return s.empty() ? std::string("an empty file name") : std::string();
-        });
+        ->option_text("FILE")
+        ->check([](const std::string& s) { return notEmpty(s, "file name"); });
     sub.add_flag(
         "--no-check-class", o.noCheckClass,
         "do not require the logger's update class to be the image's class (internal mode)");
@@ -47,30 +48,26 @@ void addSessionOptions(CLI::App& sub, TUpdateOptions& o) {
     sub.add_flag("--no-check-info", o.noCheckInfo,
                  "do not require the logger's update info word 0xFFFE (internal mode)");
     addRunOptions(sub, o);
-    auto* json =
-        sub.add_flag("--json", o.json, "one JSON object per notification on standard output");
-    auto* quiet = sub.add_flag("-q,--quiet", o.quiet, "print only the final outcome");
-    json->excludes(quiet);
+    sub.add_flag("--json", o.json,
+                 "one JSON object per notification on standard output, and a result object at "
+                 "each port's end (not with --quiet)");
+    sub.add_flag("-q,--quiet", o.quiet, "print only the final outcome (not with --json)");
 }
 
-namespace {
-
-std::string samePortKey(std::string port) {
-#ifdef _WIN32
-    for (char& c : port)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-#else
-    if (port.rfind('/', 0) != 0) port = "/dev/" + port;
-#endif
-    return port;
+std::string sessionOptionsProblem(const TUpdateOptions& o) {
+    if (o.ports.empty() && !o.allPorts)
+        return "which loggers? Give --port PORT (once per logger) or --all";
+    if (!o.ports.empty() && o.allPorts) return "--port and --all exclude each other";
+    if (o.json && o.quiet) return "--json and --quiet exclude each other";
+    return {};
 }
 
-} // namespace
-
-std::string repeatedPort(const std::vector<std::string>& ports) {
-    std::set<std::string> seen;
-    for (const auto& p : ports)
-        if (!seen.insert(samePortKey(p)).second) return p;
+TRepeatedPort repeatedPort(const std::vector<std::string>& ports) {
+    std::map<std::string, std::string> seen; // device, the first name of it
+    for (const auto& p : ports) {
+        const auto [it, fresh] = seen.emplace(portIdentity(p), p);
+        if (!fresh) return {it->second, p};
+    }
     return {};
 }
 

@@ -33,9 +33,20 @@ void addSessionOptions(CLI::App& sub, TUpdateOptions& o);
 // --max-restarts, with their checks.
 void addRunOptions(CLI::App& sub, TUpdateOptions& o);
 
-// The same port given twice ("ttyUSB0" and "/dev/ttyUSB0" are one port, and
-// "com5" and "COM5" on Windows); empty when there is none.
-std::string repeatedPort(const std::vector<std::string>& ports);
+// Why the session options cannot run (no port and no --all, or both;
+// --json with --quiet), for a usage error; empty when they can.  The
+// command checks this after parsing, so that --help and --version come
+// first.
+std::string sessionOptionsProblem(const TUpdateOptions& o);
+
+// The first port given twice: again names the same device as first, by the
+// same name or another ("ttyUSB0" and "/dev/ttyUSB0", a link and its
+// target, "com5" and "COM5" on Windows); both empty when there is none.
+struct TRepeatedPort {
+    std::string first;
+    std::string again;
+};
+TRepeatedPort repeatedPort(const std::vector<std::string>& ports);
 
 // The options given that relax a safety check, as written on the command line.
 std::vector<std::string> relaxingOptions(const TUpdateOptions& o);

@@ -1,8 +1,10 @@
 // One JSON object per notification on standard output, then a result object.
 #include "cli/output/jsonOutput.h"
+#include "cli/exitCodes.h"
 #include "cli/output/outputNotes.h"
 #include "platform/uLocalTime.h"
 #include "session/uExceptions1V0.h"
+#include "session/uNotifyTexts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +30,11 @@ const char* bootloaderWord(TBootloaderEntry entry) {
         return "already_in";
     }
     return "not_switched";
+}
+
+std::string dumped(const TJson& j) {
+    // Texts are 8-bit: a byte that is not UTF-8 is replaced, never fatal.
+    return j.dump(-1, ' ', false, TJson::error_handler_t::replace);
 }
 
 const char* placeWord(TLoggerPlace place) {
@@ -78,6 +85,10 @@ const char* notifyKindName(std::uint32_t kind) {
         return "cNT_UPDATE_INFO";
     case cNT_VECTOR_TABLE:
         return "cNT_VECTOR_TABLE";
+    case cNT_RECORD_CONFIRMED:
+        return "cNT_RECORD_CONFIRMED";
+    case cNT_VERSION_AFTER:
+        return "cNT_VERSION_AFTER";
     default:
         return "unknown";
     }
@@ -104,10 +115,14 @@ std::string isoTimeNow() {
     return buf;
 }
 
-TJsonOutput::TJsonOutput(std::ostream& out, std::ostream& err, std::string port)
-    : FOut(out), FErr(err), FPort(std::move(port)) {}
+TJsonOutput::TJsonOutput(std::ostream& out, std::ostream& err, std::string port,
+                         std::size_t noteWidth)
+    : FOut(out), FErr(err), FPort(std::move(port)), FNoteWidth(noteWidth) {}
 
 void TJsonOutput::notification(const TNotification& n, const TNotifyRendering& r) {
+    // One object per record would add thousands of lines that tell nothing
+    // the result's "records_written" does not.
+    if (n.kind == cNT_RECORD_CONFIRMED) return;
     TJson j;
     j["time"] = isoTimeNow();
     j["port"] = FPort;
@@ -115,13 +130,30 @@ void TJsonOutput::notification(const TNotification& n, const TNotifyRendering& r
     j["name"] = notifyKindName(n.kind);
     j["value"] = n.value;
     j["text"] = r.handled ? r.text : std::string();
-    // Texts are 8-bit: a byte that is not UTF-8 is replaced, never fatal.
-    FOut << j.dump(-1, ' ', false, TJson::error_handler_t::replace) << '\n' << std::flush;
+    FOut << dumped(j) << '\n' << std::flush;
 }
 
-std::string resultJson(const TPortResult& result) {
+namespace {
+
+// A code the logger told, or null.
+TJson toldCode(bool told, std::uint16_t code) {
+    return told ? TJson(code) : TJson(nullptr);
+}
+
+// A code's name in the tables, or null where it has none or was not told.
+TJson codeName(bool told, const std::string& name) {
+    return told && name != "?" ? TJson(name) : TJson(nullptr);
+}
+
+TJson versionOrNull(std::int32_t word) {
+    return word >= 0 ? TJson(versionWordText(word)) : TJson(nullptr);
+}
+
+TJson resultObject(const TPortResult& result) {
     const TSessionOutcome& o = result.outcome;
+    const TLoggerIdentity& logger = o.logger;
     TJson j;
+    j["time"] = isoTimeNow();
     j["port"] = result.port;
     j["result"] = result.result;
     j["exit"] = result.exitCode;
@@ -134,26 +166,57 @@ std::string resultJson(const TPortResult& result) {
     // What became of the logger.
     j["bootloader"] = bootloaderWord(o.fate.bootloader);
     j["records_written"] = o.fate.recordsWritten;
-    j["records_exact"] = o.fate.recordsExact;
-    j["records_total"] = o.fate.recordsTotal;
+    // Every echo is counted: the count is always exact.  The key stays for
+    // the scripts that read it.
+    j["records_exact"] = true;
+    // The records of the image chosen, also where none was written ("info").
+    j["records_total"] = o.fate.writingBegun ? o.fate.recordsTotal
+                         : o.image.chosen()  ? o.image.records
+                                             : 0;
     j["logger_at_end"] = placeWord(o.fate.place);
-    return j.dump(-1, ' ', false, TJson::error_handler_t::replace);
+    // The version the restarted logger reports ("V2.08"); null where it did
+    // not answer after the writing.
+    j["version_after"] = o.fate.restartAnswered() ? versionOrNull(o.fate.versionAfter) : nullptr;
+    // Who the logger is, as it told: codes, and their names in the tables.
+    const std::uint16_t cls = logger.loggerClass();
+    const bool classTold = cls != cCodeNotTold;
+    j["class"] = toldCode(classTold, cls);
+    j["class_name"] = codeName(classTold, getClassName(cls, logger.print));
+    const bool platformTold = logger.platform != cCodeNotTold;
+    j["platform"] = toldCode(platformTold, logger.platform);
+    j["platform_name"] = codeName(platformTold, getPlatformName(logger.platform));
+    j["print"] = toldCode(logger.printTold, logger.print);
+    j["print_name"] = codeName(logger.printTold, getPrintName(logger.print));
+    j["version_before"] = versionOrNull(logger.versionBefore());
+    j["image_version"] = o.image.chosen() ? TJson(imageVersion(o.image.header)) : TJson(nullptr);
+    return j;
+}
+
+} // namespace
+
+std::string resultJson(const TPortResult& result) {
+    return dumped(resultObject(result));
+}
+
+std::string refusedRunJson(int exitCode, const std::string& text) {
+    TPortResult r;
+    r.exitCode = exitCode;
+    r.result = exitCode == cExitUsage ? "usage" : exitCode == cExitFailure ? "error" : "abort";
+    // A refusal for a reason of the session's own is told as its abort.
+    if (r.result == "abort") r.outcome.final = {cNT_ABORT, static_cast<std::int32_t>(exitCode)};
+    r.outcome.rendering.text = text;
+    // The object of a port's result, so that one reader takes both; there
+    // is no port to name.
+    TJson j = resultObject(r);
+    j["port"] = nullptr;
+    return dumped(j);
 }
 
 std::string noPortResultJson(const std::string& why) {
-    TPortResult r;
-    r.outcome.final = {cNT_ABORT, cEX_PORT_NOT_READY};
-    r.outcome.rendering.text = why;
-    r.exitCode = cEX_PORT_NOT_READY;
-    r.result = "abort";
-    // The object of a port's result, so that one reader takes both; there
-    // is no port to name.
-    TJson j = TJson::parse(resultJson(r));
-    j["port"] = nullptr;
-    return j.dump(-1, ' ', false, TJson::error_handler_t::replace);
+    return refusedRunJson(cEX_PORT_NOT_READY, why);
 }
 
 void TJsonOutput::finished(const TPortResult& result) {
     FOut << resultJson(result) << '\n' << std::flush;
-    printOutcomeNotes(FErr, result);
+    printOutcomeNotes(FErr, result, FNoteWidth);
 }

@@ -1,37 +1,59 @@
 #include "cli/output/liveScreen.h"
 
-#include "cli/output/fittedLine.h"
 #include "cli/output/outputNotes.h"
-#include "cli/output/progressBar.h"
+#include "cli/output/tallyLine.h"
 #include "cli/output/terminalSummary.h"
 #include "controller/uTimeLeft.h"
+#include "session/uNotifyTexts.h"
 
 #include <algorithm>
-#include <cstdio>
 
-namespace {
+namespace {} // namespace
 
-constexpr std::int64_t cRedrawEveryMs = 200;
-
-} // namespace
-
-std::string liveLineText(const TLiveLine& l, std::int64_t nowMs, int width) {
-    const bool ended = l.endMs >= 0;
-    char percent[16];
-    std::snprintf(percent, sizeof percent, "%3d%%", std::clamp(l.percent, 0, 100));
+TPortLineFields liveFields(const TLiveLine& l, std::int64_t nowMs) {
+    TPortLineFields f;
     // While the run goes on, the percent stands where the result's word
     // will: the column a person's eye goes down.
-    std::vector<TLineField> fields{{ended ? l.word : std::string(percent), 4},
-                                   {l.port, 14, 0, true},
-                                   {l.logger.empty() ? "-" : l.logger, 22, 1},
-                                   {l.image.empty() ? "-" : l.image, 5, 3},
-                                   {elapsedText((ended ? l.endMs : nowMs) - l.startMs), 4, 2}};
-    if (!ended) {
-        const std::int64_t left = remainingMsAt(l.remainingMs, l.estimatedAtMs, nowMs);
-        fields.push_back({(left < 0 ? std::string("--:--") : timeLeftText(left)) + " left", 9});
+    f.word = percentText(l.percent);
+    f.port = l.port;
+    f.logger = l.logger.empty() ? cUnknownMark : l.logger;
+    f.version = l.version.empty() ? cUnknownMark : l.version;
+    f.elapsed = elapsedText(nowMs - l.startMs);
+    f.left = timeLeftField(remainingMsAt(l.remainingMs, l.estimatedAtMs, nowMs)) + " left";
+    f.percent = l.percent;
+    f.text = l.state;
+    return f;
+}
+
+std::vector<std::string> foldedLines(const std::vector<std::string>& lines,
+                                     const std::vector<bool>& running, std::size_t room,
+                                     std::size_t maxLength) {
+    if (lines.size() <= room) return lines;
+    // The running ones first, then the ended ones, as many as there is room
+    // for beside the fold line; in their own order on the screen.
+    const std::size_t keep = room > 0 ? room - 1 : 0;
+    std::vector<bool> shown(lines.size(), false);
+    std::size_t n = 0;
+    for (const bool wantRunning : {true, false})
+        for (std::size_t i = 0; i < lines.size() && n < keep; ++i)
+            if (running[i] == wantRunning && !shown[i]) {
+                shown[i] = true;
+                ++n;
+            }
+    std::vector<std::string> folded;
+    std::size_t moreRunning = 0, moreEnded = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (shown[i])
+            folded.push_back(lines[i]);
+        else
+            ++(running[i] ? moreRunning : moreEnded);
     }
-    fields.push_back({l.state});
-    return fittedLine(std::move(fields), static_cast<std::size_t>(std::max(width, 2) - 1));
+    std::string fold;
+    if (moreRunning > 0) fold = "+" + std::to_string(moreRunning) + " more running";
+    if (moreEnded > 0)
+        fold += (fold.empty() ? "+" : ", ") + std::to_string(moreEnded) + " more ended";
+    folded.push_back(fold.substr(0, maxLength));
+    return folded;
 }
 
 // One port's line, fed by its controller's events.
@@ -39,7 +61,7 @@ class TLiveScreen::TPortLine final : public IPortOutput {
   public:
     TPortLine(TLiveScreen& screen, const std::string& port) : FScreen(screen) {
         line.port = port;
-        line.startMs = screen.clock().nowMs();
+        line.startMs = screen.FClock.nowMs();
     }
 
     void reportLine(const std::string&) override {}
@@ -47,9 +69,9 @@ class TLiveScreen::TPortLine final : public IPortOutput {
     void notification(const TNotification&, const TNotifyRendering&) override { FScreen.redraw(); }
 
     void stateChanged(const TControllerState& state) override {
-        // The logger once it told its print, the image once it is written.
+        // The logger once it told its print, the image once it is chosen.
         if (const std::string name = loggerName(state.logger); !name.empty()) line.logger = name;
-        if (state.image.chosen()) line.image = imageVersion(state.image.header);
+        if (state.image.chosen()) line.version = imageVersion(state.image.header);
         line.percent = state.progress;
         line.remainingMs = state.remainingMs;
         line.estimatedAtMs = state.estimatedAtMs;
@@ -57,34 +79,37 @@ class TLiveScreen::TPortLine final : public IPortOutput {
         FScreen.redraw();
     }
 
-    void finished(const TPortResult& result) override {
-        line.endMs = FScreen.clock().nowMs();
-        line.word = resultWord(result);
-        line.state = result.outcome.rendering.text;
-        std::ostringstream notes;
-        printOutcomeNotes(notes, result);
-        std::string text;
+    void finished(const TPortResult& r) override {
+        result = r;
+        std::vector<std::string> above;
         if (FScreen.FSetup.station) {
-            // The result row stays above; the live line goes.
-            text = terminalSummary({result}, FScreen.FSetup.width);
-            hidden = true;
+            // The result line stays above; the live line goes.
+            const TPortLineFields fields = resultFields(r);
+            above.push_back(FScreen.layout(FScreen.FArea.maxLength(), &fields).line(fields));
         }
-        std::istringstream in(notes.str());
-        for (std::string l; std::getline(in, l);)
-            text += line.port + '\t' + l + '\n';
-        if (!text.empty()) FScreen.printAbove(text);
-        FScreen.redraw(true);
+        const auto notes = FScreen.notesOf(r.port, outcomeNotes(r));
+        above.insert(above.end(), notes.begin(), notes.end());
+        FScreen.printAbove(above);
     }
 
+    // The fields of the line now: live, or its result once ended.
+    TPortLineFields fields(std::int64_t nowMs) const {
+        return result ? resultFields(*result) : liveFields(line, nowMs);
+    }
+    // On the screen: running, or ended but not yet in the summary (not with
+    // "station", where the result line stands above instead).
+    bool shown() const { return !result || !FScreen.FSetup.station; }
+
     TLiveLine line;
-    bool hidden = false;
+    std::optional<TPortResult> result;
 
   private:
     TLiveScreen& FScreen;
 };
 
 TLiveScreen::TLiveScreen(const TScreenSetup& setup, std::ostream& out, std::ostream& err)
-    : FSetup(setup), FOut(out), FErr(err), FClock(setup.clock ? *setup.clock : systemClock()) {}
+    : FSetup(setup), FOut(out), FClock(setup.clock ? *setup.clock : systemClock()),
+      FArea(err, screenSize(setup)), FErr(err), FStartMs(FClock.nowMs()) {}
 
 TLiveScreen::~TLiveScreen() = default;
 
@@ -94,11 +119,30 @@ IPortOutput& TLiveScreen::addPort(const std::string& port) {
     return *FLines.back();
 }
 
-void TLiveScreen::printAbove(const std::string& text) {
-    // Up to the first live line, erase to the end of the screen, the text,
-    // then the live lines again below it.
-    if (FShown > 0) FErr << "\x1b[" << FShown << "F\x1b[J";
-    FShown = 0;
+TPortLineLayout TLiveScreen::layout(std::size_t maxLength, const TPortLineFields* also) const {
+    // Every port's line counts, also those folded away: the columns stay
+    // where they are while the lines take turns.
+    const std::int64_t now = FClock.nowMs();
+    std::vector<TPortLineFields> rows;
+    for (const auto& l : FLines)
+        if (l->shown()) rows.push_back(l->fields(now));
+    if (also) rows.push_back(*also);
+    return TPortLineLayout(rows, maxLength);
+}
+
+std::vector<std::string> TLiveScreen::notesOf(const std::string& port,
+                                              const std::vector<std::string>& notes) {
+    // The port named as its line names it.
+    const std::size_t maxLength = FArea.maxLength();
+    return noteLines(notes, maxLength,
+                     port.empty() ? std::string() : layout(maxLength).portLabel(port) + ": ");
+}
+
+void TLiveScreen::printAbove(const std::vector<std::string>& lines) {
+    FArea.clear();
+    std::string text;
+    for (const auto& l : lines)
+        text += l + '\n';
     FErr << text;
     redraw(true);
 }
@@ -107,31 +151,49 @@ void TLiveScreen::redraw(bool force) {
     const std::int64_t now = FClock.nowMs();
     if (!force && FLastDraw >= 0 && now - FLastDraw < cRedrawEveryMs) return;
     FLastDraw = now;
-    std::string block;
-    if (FShown > 0) block += "\x1b[" + std::to_string(FShown) + "F";
-    std::size_t shown = 0;
+    const std::size_t maxLength = FArea.maxLength();
+    const TPortLineLayout columns = layout(maxLength);
+    std::vector<std::string> lines;
+    std::vector<bool> running;
     for (const auto& l : FLines)
-        if (!l->hidden) {
-            block += "\r" + liveLineText(l->line, now, FSetup.width) + "\x1b[K\n";
-            ++shown;
+        if (l->shown()) {
+            lines.push_back(columns.line(l->fields(now)));
+            running.push_back(!l->result);
         }
-    // Lines that went since the last draw are wiped.
-    if (shown < FShown) block += "\x1b[J";
-    FErr << block << std::flush;
-    FShown = shown;
+    FArea.draw(foldedLines(lines, running, FArea.room(), maxLength));
 }
 
 void TLiveScreen::cancelling() {
-    std::ostringstream note;
-    printCancelNote(note, true);
-    printAbove(note.str());
+    printAbove(notesOf({}, {cancelNote(true, firstStopRequest())}));
+}
+
+std::vector<std::string> TLiveScreen::failedWriteNotes() {
+    if (!FSetup.records) return {};
+    return notesOf({}, FSetup.records->takeNoteTexts());
+}
+
+void TLiveScreen::printFailedWrites() {
+    if (const auto notes = failedWriteNotes(); !notes.empty()) printAbove(notes);
 }
 
 void TLiveScreen::idle() {
+    printFailedWrites();
     redraw();
 }
 
 void TLiveScreen::ended(const std::vector<TPortResult>& results) {
-    redraw(true);
-    if (!FSetup.station) FOut << terminalSummary(results, FSetup.width) << std::flush;
+    // Above the live lines: records found incomplete so far.
+    printFailedWrites();
+    // The results once: the live lines give way to the summary.
+    FArea.clear();
+    const std::size_t maxLength = FArea.maxLength();
+    if (!FSetup.station)
+        FOut << terminalSummary(results, maxLength)
+             << tallyLine(countTally(results), FClock.nowMs() - FStartMs).substr(0, maxLength)
+             << '\n';
+    FOut.flush();
+    // Under the summary: what was found while it was written.
+    for (const auto& line : failedWriteNotes())
+        FErr << line << '\n';
+    FErr << std::flush;
 }

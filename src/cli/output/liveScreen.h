@@ -1,37 +1,49 @@
 // Several ports on a terminal: one live line per port on standard error,
-// redrawn in place at most five times a second (percent, port, the logger
-// once it told who it is, the image, elapsed and remaining time, and what
-// the session does now; at the end the result's word and the outcome);
-// notes printed above the lines; the summary for a person on standard
-// output at the end.
+// drawn in place at most five times a second (liveArea.h), laid out in the
+// columns of a port's line (portLine.h): the percent, the port, the logger
+// once it told who it is, the image's version, elapsed and remaining time, a
+// bar and what the session does now; at the end the result's word and the
+// outcome.  Lines that do not fit on the screen fold into one "+N more
+// running" line.  Notes stand above the lines, broken at word boundaries.
+// At the end the live lines give way to the summary for a person and the
+// tally on standard output.  With "station" a port's line goes when its run
+// ends, and its result line stands above the live lines instead.
 #pragma once
 
+#include "cli/output/liveArea.h"
+#include "cli/output/portLine.h"
 #include "cli/output/runScreen.h"
 
 #include <cstdint>
-#include <sstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-// What one live line shows.
+// What one port's live line knows while its run goes on.
 struct TLiveLine {
-    std::string word; // at the end: PASS, FAIL or CANCELLED
     std::string port;
-    std::string logger; // "Tarvek2 A10e WLAN UART" once the print is known
-    std::string image;  // "V2.08" once chosen
+    std::string logger;  // "Tarvek2 A10e WLAN UART" once the print is known
+    std::string version; // "V2.08" once the image is chosen
     int percent = 0;
     std::int64_t startMs = 0;
-    std::int64_t endMs = -1;        // -1 while the run goes on
     std::int64_t remainingMs = -1;  // -1 unknown
     std::int64_t estimatedAtMs = 0; // the time of that estimate (counted down from there)
-    std::string state;              // the status text, at the end the outcome
+    std::string state;              // what the session does now
 };
 
-// The line's text at the time nowMs, at most width - 1 characters: the
-// percent (at the end the result's word), port, logger, image version,
-// elapsed time, time left (not at the end) and the state.  What gives way
-// when it is too long: first the logger (the state names it while the image
-// is written), then the elapsed time, then the image; then the port is
-// shortened from its start; the state is cut only after all of them.
-std::string liveLineText(const TLiveLine& line, std::int64_t nowMs, int width);
+// The fields of the live line at the time nowMs; the time left counted down
+// from the controller's last estimate.
+TPortLineFields liveFields(const TLiveLine& line, std::int64_t nowMs);
+
+// The lines of the live area from every port's line (in the order the ports
+// came), for room rows: all of them where they fit, else room - 1 of them,
+// those still running first, and a last line that counts the others ("+5
+// more running", "+5 more running, 2 more ended").  running[i]: row i's run
+// goes on.
+std::vector<std::string> foldedLines(const std::vector<std::string>& lines,
+                                     const std::vector<bool>& running, std::size_t room,
+                                     std::size_t maxLength);
 
 class TLiveScreen final : public IRunScreen {
   public:
@@ -43,19 +55,25 @@ class TLiveScreen final : public IRunScreen {
     void idle() override;
     void ended(const std::vector<TPortResult>& results) override;
 
-    // Prints text (whole lines) above the live lines.
-    void printAbove(const std::string& text);
-    void redraw(bool force = false);
-    IClock& clock() { return FClock; }
-
   private:
     class TPortLine;
+    // The notes of records found incomplete since the last call, as lines.
+    std::vector<std::string> failedWriteNotes();
+    void printFailedWrites();
+
+    // Notes of a port (or of the run, port empty) above the live lines.
+    void printAbove(const std::vector<std::string>& lines);
+    std::vector<std::string> notesOf(const std::string& port,
+                                     const std::vector<std::string>& notes);
+    void redraw(bool force = false);
+    TPortLineLayout layout(std::size_t maxLength, const TPortLineFields* also = nullptr) const;
 
     TScreenSetup FSetup;
     std::ostream& FOut;
-    std::ostream& FErr;
     IClock& FClock;
+    TLiveArea FArea;
+    std::ostream& FErr;
+    std::int64_t FStartMs;
     std::vector<std::unique_ptr<TPortLine>> FLines;
     std::int64_t FLastDraw = -1;
-    std::size_t FShown = 0; // live lines on the screen now
 };

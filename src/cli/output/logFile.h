@@ -4,15 +4,25 @@
 // prints them (no prefix), the notes, and at the end the result as one JSON
 // line (the --json result object).
 // Every line is flushed as it is written: a crash or a pulled cable loses
-// nothing that was reported.
+// nothing that was reported.  A write that fails (a full disk) is told on
+// the error stream and makes the run's status say so (writeWatch.h); the
+// file is closed, and its close checked, when the port's run ends.
 #pragma once
 
 #include "cli/output/portOutput.h"
+#include "cli/output/writeWatch.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
+
+// The room a port's log file needs: a whole update writes about 3.5 KB, each
+// restart about 3 KB more, so 16 KiB holds a run that uses every restart of
+// the default --max-restarts 3.
+inline constexpr std::uint64_t cLogRoomPerPort = 16 * 1024;
 
 // "ttyUSB0-20261210-141502.log" for the port /dev/ttyUSB0 started at that
 // local time: the port's base name, then the date and time.
@@ -27,8 +37,13 @@ std::string logFileHeading(const std::string& version, const std::string& isoTim
 // Creates the folder when missing; empty when it is there, else why not.
 std::string prepareLogDir(const std::string& dir);
 
+// Empty when the folder's file system has room for the log files of ports
+// ports (cLogRoomPerPort each); else why not, for the operator.
+std::string logDirRoomRefusal(const std::string& dir, std::size_t ports);
+
 // Opens DIR/<logFileName> for the port starting now (with "-2", "-3", ...
-// before ".log" when that name is taken); nullptr when it cannot be opened,
-// with error saying why.
+// before ".log" when that name is taken) and writes its heading; nullptr
+// when it cannot be opened or the heading cannot be written, with error
+// saying why.  Its writes are watched by a record of records.
 std::unique_ptr<IPortOutput> openLogFile(const std::string& dir, const std::string& port,
-                                         std::string& error);
+                                         std::string& error, TRecordWatch& records);

@@ -1,22 +1,24 @@
-// The live progress bar of an update on a terminal: one line on standard
-// error, redrawn in place with a carriage return, showing the percent, the
-// time since the start and the controller's estimate of the time left.
+// The live progress bar of one port's update on a terminal: one line on
+// standard error below the report lines, drawn in place (liveArea.h),
+// showing the percent, the time since the start and the controller's
+// estimate of the time left.
 #pragma once
 
+#include "cli/output/liveArea.h"
 #include "session/uClock.h"
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 
-// The bar's text, at most width - 1 characters (so that it never wraps).
-// remainingMs < 0: not known yet.
+// The bar's text, at most maxLength characters.  remainingMs < 0: not known
+// yet.
 std::string progressBarText(int percent, std::int64_t elapsedMs, std::int64_t remainingMs,
-                            int width);
+                            std::size_t maxLength);
 
 class TProgressBar {
   public:
-    TProgressBar(std::ostream& err, IClock& clock, int width);
+    TProgressBar(std::ostream& err, IClock& clock, TTermSizeSource size);
 
     // What the update controller says: the progress bar's position and the
     // time left (-1 while unknown) as estimated at estimatedAtMs on the
@@ -25,22 +27,22 @@ class TProgressBar {
     // Draws when something changed or time passed, at most five times a second
     // unless forced.
     void redraw(bool force = false);
-    // Removes the bar from the line, so that a report line can be printed.
+    // Takes the bar off the screen, so that a report line can be printed
+    // where it stood.
     void clear();
+    // The longest line the terminal shows whole now.
+    std::size_t maxLength() { return FArea.maxLength(); }
 
   private:
-    std::ostream& FErr;
+    TLiveArea FArea;
     IClock& FClock;
-    int FWidth;
     std::int64_t FStart;
     int FPercent = 0;
     std::int64_t FRemainingMs = -1;
     std::int64_t FEstimatedAtMs = 0;
     std::int64_t FLastDraw = -1;
-    std::size_t FShown = 0; // characters on the line now
-    std::string FText;      // and what they say
+    std::string FText; // on the screen now; empty: none
 };
 
-// Columns of the terminal on standard error; where it does not tell, the
-// COLUMNS variable's; 80 when unknown.
+// Columns of the terminal on standard error (terminalSize()).
 int terminalWidth();

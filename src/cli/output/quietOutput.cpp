@@ -5,5 +5,5 @@
 void TQuietOutput::finished(const TPortResult& result) {
     FOut << ::reportLine(result.outcome.endTime, result.outcome.rendering.text) << '\n'
          << std::flush;
-    printOutcomeNotes(FErr, result);
+    printOutcomeNotes(FErr, result, FNoteWidth);
 }

@@ -8,7 +8,9 @@
 
 class TQuietOutput final : public IPortOutput {
   public:
-    TQuietOutput(std::ostream& out, std::ostream& err) : FOut(out), FErr(err) {}
+    // noteWidth: the longest line of a note on a terminal; 0: a note a line.
+    TQuietOutput(std::ostream& out, std::ostream& err, std::size_t noteWidth = 0)
+        : FOut(out), FErr(err), FNoteWidth(noteWidth) {}
 
     void reportLine(const std::string&) override {}
     void notification(const TNotification&, const TNotifyRendering&) override {}
@@ -17,4 +19,5 @@ class TQuietOutput final : public IPortOutput {
   private:
     std::ostream& FOut;
     std::ostream& FErr;
+    std::size_t FNoteWidth;
 };

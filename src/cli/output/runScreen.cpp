@@ -53,16 +53,16 @@ class TStreamScreen final : public IRunScreen {
         switch (FSetup.mode) {
         case TScreenMode::json:
             // Every object names its port: no prefix on standard output.
-            p.output = std::make_unique<TJsonOutput>(FOut, *err, port);
+            p.output = std::make_unique<TJsonOutput>(FOut, *err, port, noteWidth());
             break;
         case TScreenMode::quiet:
-            p.output = std::make_unique<TQuietOutput>(*out, *err);
+            p.output = std::make_unique<TQuietOutput>(*out, *err, noteWidth());
             break;
         case TScreenMode::text: {
             std::unique_ptr<TProgressBar> bar;
             if (FSetup.terminal && !FSetup.severalPorts)
                 bar = std::make_unique<TProgressBar>(
-                    FErr, FSetup.clock ? *FSetup.clock : systemClock(), FSetup.width);
+                    FErr, FSetup.clock ? *FSetup.clock : systemClock(), screenSize(FSetup));
             auto text = std::make_unique<TTextOutput>(*out, *err, std::move(bar));
             p.text = text.get();
             p.output = std::move(text);
@@ -76,7 +76,11 @@ class TStreamScreen final : public IRunScreen {
     void cancelling() override {
         for (auto& p : FPorts)
             if (p.text) p.text->clearBar();
-        printCancelNote(FErr, FSetup.severalPorts || FSetup.station);
+        for (const auto& line :
+             noteLines({cancelNote(FSetup.severalPorts || FSetup.station, firstStopRequest())},
+                       noteWidth()))
+            FErr << line << '\n';
+        FErr << std::flush;
         for (auto& p : FPorts)
             if (p.text) p.text->redrawBar();
     }
@@ -84,6 +88,7 @@ class TStreamScreen final : public IRunScreen {
     void idle() override {
         for (auto& p : FPorts)
             p.output->idle();
+        tellFailedWrites();
     }
 
     void ended(const std::vector<TPortResult>& results) override {
@@ -92,10 +97,31 @@ class TStreamScreen final : public IRunScreen {
         // One port on a terminal: its result for a person, after its report.
         if (FSetup.terminal && FSetup.mode == TScreenMode::text && !FSetup.severalPorts &&
             !FSetup.station)
-            FOut << terminalSummary(results, FSetup.width) << std::flush;
+            FOut << terminalSummary(results, maxLineLength(screenSize(FSetup)())) << std::flush;
+        FOut.flush();
+        tellFailedWrites();
     }
 
   private:
+    // Notes broken to the terminal's width where one shows them unprefixed.
+    std::size_t noteWidth() const {
+        const bool wrapped = FSetup.terminal && !FSetup.severalPorts && !FSetup.station;
+        return wrapped ? maxLineLength(screenSize(FSetup)()) : 0;
+    }
+
+    void tellFailedWrites() {
+        if (!FSetup.records) return;
+        const auto notes = noteLines(FSetup.records->takeNoteTexts(), noteWidth());
+        if (notes.empty()) return;
+        for (auto& p : FPorts)
+            if (p.text) p.text->clearBar();
+        for (const auto& line : notes)
+            FErr << line << '\n';
+        FErr << std::flush;
+        for (auto& p : FPorts)
+            if (p.text) p.text->redrawBar();
+    }
+
     struct TPort {
         std::unique_ptr<TPrefixStream> out, err;
         std::unique_ptr<IPortOutput> output;
@@ -109,6 +135,11 @@ class TStreamScreen final : public IRunScreen {
 };
 
 } // namespace
+
+std::function<TTermSize()> screenSize(const TScreenSetup& setup) {
+    if (setup.size) return setup.size;
+    return [] { return TTermSize(); };
+}
 
 std::unique_ptr<IRunScreen> makeRunScreen(const TScreenSetup& setup, std::ostream& out,
                                           std::ostream& err) {

@@ -2,9 +2,12 @@
 // what belongs to the run, not to one port (the cancel note, the summary).
 #pragma once
 
+#include "cli/output/liveArea.h"
 #include "cli/output/portOutput.h"
+#include "cli/output/writeWatch.h"
 #include "session/uClock.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,7 +22,8 @@ class IRunScreen {
     virtual void cancelling() = 0;
     // A few times a second.
     virtual void idle() = 0;
-    // Every port's run has ended (results in the order the ports were added).
+    // Every port's run has ended (results in the order the ports were added):
+    // the summary, standard output flushed, the last notes of failed writes.
     virtual void ended(const std::vector<TPortResult>& results) = 0;
 };
 
@@ -35,8 +39,16 @@ struct TScreenSetup {
     // row of the summary table), no summary.
     bool station = false;
     IClock* clock = nullptr; // for the live lines and the bar
-    int width = 80;          // of the terminal
+    // The terminal's size now, asked at every draw; empty: 80 x 24.
+    std::function<TTermSize()> size;
+    // The run's records: a write that failed is told on standard error when
+    // it is found, a few times a second and at the end, after the last
+    // flush of standard output.  nullptr: none watched.
+    TRecordWatch* records = nullptr;
 };
+
+// The setup's terminal size (80 x 24 where it has none).
+std::function<TTermSize()> screenSize(const TScreenSetup& setup);
 
 std::unique_ptr<IRunScreen> makeRunScreen(const TScreenSetup& setup, std::ostream& out,
                                           std::ostream& err);

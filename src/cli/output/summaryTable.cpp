@@ -1,6 +1,6 @@
 #include "cli/output/summaryTable.h"
 
-#include "images/uFWVersions.h"
+#include "cli/output/columnTable.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +11,9 @@ namespace {
 constexpr std::array<const char*, 8> cColumns{"port",  "exit",  "class",   "platform",
                                               "print", "image", "seconds", "outcome"};
 
-std::string codeName(std::uint16_t code, std::string (*name)(std::uint16_t)) {
-    return code == 0xFFFF ? std::string("-") : name(code);
+// A code as the tables show it, or the mark where the logger did not tell it.
+std::string told(bool isTold, const std::string& text) {
+    return isTold ? text : cUnknownMark;
 }
 
 } // namespace
@@ -25,38 +26,21 @@ std::vector<std::string> summaryFields(const TPortResult& r) {
     const std::uint16_t loggerClass = logger.loggerClass();
     return {r.port,
             std::to_string(r.exitCode),
-            loggerClass == 0xFFFF ? std::string("-") : classText(loggerClass, logger.print),
-            codeName(logger.platform, platformText),
-            logger.printTold ? printText(logger.print) : std::string("-"),
-            r.outcome.image.chosen() ? imageText(r.outcome.image.header) : std::string("-"),
+            told(loggerClass != cCodeNotTold, classText(loggerClass, logger.print)),
+            told(logger.platform != cCodeNotTold, platformText(logger.platform)),
+            told(logger.printTold, printText(logger.print)),
+            told(r.outcome.image.chosen(), imageText(r.outcome.image.header)),
             seconds,
             r.outcome.rendering.text};
 }
 
 std::string summaryTable(const std::vector<TPortResult>& results) {
-    std::vector<std::vector<std::string>> rows;
-    rows.emplace_back(cColumns.begin(), cColumns.end());
+    std::vector<TTableRow> rows{{cColumns.begin(), cColumns.end()}};
     for (const auto& r : results)
         rows.push_back(summaryFields(r));
-    std::array<std::size_t, cColumns.size()> width{};
-    for (const auto& row : rows)
-        for (std::size_t c = 0; c < row.size(); ++c)
-            width[c] = std::max(width[c], row[c].size());
-    std::string text;
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            line += row[c];
-            if (c + 1 < row.size()) line += std::string(width[c] - row[c].size() + 2, ' ');
-        }
-        text += line + '\n';
-    }
-    return text;
+    return columnTable(rows);
 }
 
 std::string summaryRow(const TPortResult& result) {
-    std::string line;
-    for (const auto& f : summaryFields(result))
-        line += (line.empty() ? "" : "  ") + f;
-    return line;
+    return tableLine(summaryFields(result), {});
 }

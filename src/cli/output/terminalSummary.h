@@ -1,10 +1,12 @@
-// The results for a person at a terminal: each starts with the word one
-// scans for, and fits the terminal's width.  Off a terminal the summary
-// table (summaryTable.h) is the one for programs.
+// The results for a person at a terminal: one line a port (portLine.h),
+// each starting with the word one scans for, within the terminal's width.
+// Off a terminal the summary table (summaryTable.h) is the one for programs.
 #pragma once
 
+#include "cli/output/portLine.h"
 #include "cli/output/portOutput.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@
 // "FAIL" for every other end.
 std::string resultWord(const TPortResult& result);
 
-// The summary: per port the word, the port, the logger, the image version,
-// the duration and the outcome.  One line per port when every port's fits
-// in width - 1 characters; else the outcome goes on the lines below the
-// others, indented.  The outcome is never cut.  Each line ends in a line
-// break.
-std::string terminalSummary(const std::vector<TPortResult>& results, int width);
+// A port's result as the fields of its line: the word, the port, the
+// logger, the image's version, the duration and the outcome.
+TPortLineFields resultFields(const TPortResult& result);
+
+// The summary: per port one line (the outcome cut, marked "...", only where
+// the width leaves no room for it whole), the lines laid out together.  Each
+// line ends in a line break.
+std::string terminalSummary(const std::vector<TPortResult>& results, std::size_t maxLength);

@@ -45,6 +45,8 @@ void TTextOutput::idle() {
 
 void TTextOutput::finished(const TPortResult& result) {
     clearBar();
+    // On a terminal the notes are broken between words to its width.
+    const std::size_t noteWidth = FBar ? FBar->maxLength() : 0;
     FBar.reset();
     const TSessionOutcome& o = result.outcome;
     if (o.final.kind == cNT_ABORT && o.final.value == cEX_INFO_ONLY && o.image.chosen())
@@ -53,5 +55,5 @@ void TTextOutput::finished(const TPortResult& result) {
                                    : " (built-in image " + std::to_string(o.selectedFW) + ")")
              << '\n'
              << std::flush;
-    printOutcomeNotes(FErr, result);
+    printOutcomeNotes(FErr, result, noteWidth);
 }

@@ -17,12 +17,15 @@ namespace {
 std::atomic<std::atomic<bool>*> gInterrupted{nullptr};
 // Requests to stop so far; a hangup counts only as the first one.
 std::atomic<int> gRequests{0};
+std::atomic<TStopRequest> gFirst{TStopRequest::none};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<TStopRequest>::is_always_lock_free);
 static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free);
 
 // The first request: every running session's flag at once, then the run
 // loop's.  Only lock-free atomics: safe in a signal handler.
-void cancelEverything() {
+void cancelEverything(TStopRequest request) {
+    gFirst.store(request);
     raiseEveryCancelFlag();
     if (auto* interrupted = gInterrupted.load()) interrupted->store(true);
 }
@@ -32,7 +35,7 @@ void cancelEverything() {
 // The console window closed, or the user's session ends: a cancel, once.
 void systemEnds() {
     int none = 0;
-    if (gRequests.compare_exchange_strong(none, 1)) cancelEverything();
+    if (gRequests.compare_exchange_strong(none, 1)) cancelEverything(TStopRequest::systemEnd);
 }
 
 BOOL WINAPI onConsoleControl(DWORD type) {
@@ -49,7 +52,7 @@ BOOL WINAPI onConsoleControl(DWORD type) {
         return TRUE;
     }
     if (gRequests.fetch_add(1) > 0) ExitProcess(cExitInterrupted);
-    cancelEverything();
+    cancelEverything(TStopRequest::ctrlC);
     return TRUE;
 }
 
@@ -59,7 +62,7 @@ void onSignal(int sig) {
     const int savedErrno = errno;
     if (sig == SIGHUP) {
         int none = 0;
-        if (gRequests.compare_exchange_strong(none, 1)) cancelEverything();
+        if (gRequests.compare_exchange_strong(none, 1)) cancelEverything(TStopRequest::hangup);
     } else if (gRequests.fetch_add(1) > 0) {
         // Only async-signal-safe calls here: end the bar's line, then end by
         // the signal itself, as a shell expects of a program that it
@@ -73,7 +76,7 @@ void onSignal(int sig) {
         ::sigaction(sig, &byDefault, nullptr);
         ::kill(::getpid(), sig);
     } else {
-        cancelEverything();
+        cancelEverything(sig == SIGTERM ? TStopRequest::terminate : TStopRequest::ctrlC);
     }
     errno = savedErrno;
 }
@@ -81,6 +84,10 @@ void onSignal(int sig) {
 #endif
 
 } // namespace
+
+TStopRequest firstStopRequest() {
+    return gFirst.load();
+}
 
 void installCancelHandler(std::atomic<bool>& interrupted) {
     gInterrupted.store(&interrupted);

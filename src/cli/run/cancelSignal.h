@@ -21,6 +21,17 @@
 // program (POSIX).
 void installCancelHandler(std::atomic<bool>& interrupted);
 
+// The first request to stop that came, for the note that tells the operator
+// what it does and how to quit at once.
+enum class TStopRequest {
+    none,
+    ctrlC,     // SIGINT; on Windows also Ctrl-Break
+    terminate, // SIGTERM
+    hangup,    // SIGHUP
+    systemEnd, // Windows: the console window closed, log-off or shutdown
+};
+TStopRequest firstStopRequest();
+
 // How long Windows lets the program end after the console window was closed,
 // the user logged off or the system shuts down: the handler holds the program
 // this long at most while the sessions stop and the run writes its summary

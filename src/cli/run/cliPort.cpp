@@ -20,9 +20,10 @@ TCliPort::TCliPort(std::string port, int index, TNotifyQueue& queue, const TPort
 TCliPort::~TCliPort() = default;
 
 bool TCliPort::start() {
-    const bool started = FStart.file.empty()
-                             ? FController->updateClicked(FPort, FStart.infoOnly)
-                             : FController->fileClicked(FStart.file, FPort, FStart.infoOnly);
+    const bool started =
+        FStart.file.empty()
+            ? FController->updateClicked(FPort, FStart.infoOnly)
+            : FController->fileImageClicked(FStart.file, FStart.image, FPort, FStart.infoOnly);
     return started;
 }
 

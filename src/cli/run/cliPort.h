@@ -21,6 +21,7 @@
 struct TPortStart {
     TControllerSetup setup; // options, policy and the seams for tests
     std::string file;       // an image file for the file slot; empty: the built-in images
+    TLoadedImage image;     // that file, read once for every port of the run
     bool infoOnly = false;
 };
 

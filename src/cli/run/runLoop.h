@@ -20,7 +20,7 @@ class TRunLoop {
     // interrupted: set by the cancel handler (Ctrl-C, SIGTERM, SIGHUP).  clock: the run's clock
     // (the restart timers' deadlines); the ports' setups use the same one.
     TRunLoop(IRunScreen& screen, const std::atomic<bool>& interrupted, IClock& clock,
-             std::chrono::milliseconds idleEvery = std::chrono::milliseconds(200));
+             std::chrono::milliseconds idleEvery = std::chrono::milliseconds(cRedrawEveryMs));
     ~TRunLoop(); // ends the ports (their controllers cancel and join) first
 
     // A port whose run starts now; log: a further output (its log file) or
