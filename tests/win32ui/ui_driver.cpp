@@ -65,7 +65,7 @@ void check(bool ok, const std::string& what) {
     if (!ok) ++gFailures;
 }
 
-template <typename T> std::string quoted(const T& v) {
+template <typename T> std::string inQuotes(const T& v) {
     return "'" + std::string(v) + "'";
 }
 
@@ -183,7 +183,7 @@ class TApp {
     }
     void checkPhase(TPhase phase, const std::string& when) const {
         for (const TSeen& c : phaseView(phase)) {
-            const std::string name = quoted(narrow(textOf(ctl(c.id))));
+            const std::string name = inQuotes(narrow(textOf(ctl(c.id))));
             if (c.shown >= 0)
                 check(shown(c.id) == (c.shown == 1), when + ": control " + std::to_string(c.id) +
                                                          " " + name +
@@ -194,7 +194,8 @@ class TApp {
                           (c.enabled ? " enabled" : " disabled"));
         }
         if (phase == TPhase::idle)
-            check(title() == desktopString(TTextId::appTitle), when + ": title " + quoted(title()));
+            check(title() == desktopString(TTextId::appTitle),
+                  when + ": title " + inQuotes(title()));
     }
     void checkIdle(const std::string& when) const { checkPhase(TPhase::idle, when); }
     void checkBusy(const std::string& when) const { checkPhase(TPhase::busy, when); }
@@ -216,7 +217,7 @@ void answerConfirm(const TApp& app, const std::string& question, bool yes) {
     check(box != nullptr, "\"Confirm\" box appears");
     if (!box) return;
     check(noCr(narrow(textOf(GetDlgItem(box, 0xFFFF)))) == noCr(question),
-          "question " + quoted(noCr(narrow(textOf(GetDlgItem(box, 0xFFFF))))));
+          "question " + inQuotes(noCr(narrow(textOf(GetDlgItem(box, 0xFFFF))))));
     check(narrow(textOf(GetDlgItem(box, IDYES))) == desktopString(TTextId::yes) &&
               narrow(textOf(GetDlgItem(box, IDNO))) == desktopString(TTextId::no),
           "buttons \"Yes\" and \"No\"");
@@ -281,7 +282,7 @@ class TWin32Run {
         const std::string when = FRun.what;
         switch (s.act) {
         case TAct::expectPort:
-            check(FApp.port() == FPort, "port box " + quoted(FApp.port()));
+            check(FApp.port() == FPort, "port box " + inQuotes(FApp.port()));
             break;
         case TAct::expectHidden:
             if (s.control == cIdMemo) {
@@ -289,7 +290,7 @@ class TWin32Run {
                 check(report != nullptr && !IsWindowVisible(report), "report window hidden");
             } else {
                 check(!FApp.shown(s.control), "control " + std::to_string(s.control) + " " +
-                                                  quoted(narrow(textOf(FApp.ctl(s.control)))) +
+                                                  inQuotes(narrow(textOf(FApp.ctl(s.control)))) +
                                                   " hidden");
             }
             break;
@@ -297,8 +298,8 @@ class TWin32Run {
             const RECT a = rectOf(FApp.ctl(s.control));
             const RECT b = rectOf(FApp.ctl(s.number));
             check(a.right - a.left == b.right - b.left,
-                  quoted(narrow(textOf(FApp.ctl(s.control)))) + " as wide as " +
-                      quoted(narrow(textOf(FApp.ctl(s.number)))));
+                  inQuotes(narrow(textOf(FApp.ctl(s.control)))) + " as wide as " +
+                      inQuotes(narrow(textOf(FApp.ctl(s.number)))));
             break;
         }
         case TAct::press:
@@ -314,11 +315,11 @@ class TWin32Run {
             FApp.checkPhase(s.phase, when);
             break;
         case TAct::expectStatus:
-            check(FApp.status() == s.text, when + ": status " + quoted(FApp.status()));
+            check(FApp.status() == s.text, when + ": status " + inQuotes(FApp.status()));
             break;
         case TAct::awaitStatus:
             check(waitUntil([&] { return FApp.status() == s.text; }, 30000, 10),
-                  when + ": status bar " + quoted(s.text));
+                  when + ": status bar " + inQuotes(s.text));
             break;
         case TAct::awaitUnderWay: {
             const int from = FApp.progress();
@@ -336,7 +337,7 @@ class TWin32Run {
             const std::string start = noCr(s.text) + (s.prefix ? "\n" : "");
             const bool ok =
                 s.prefix ? text.rfind(start, 0) == 0 && text.size() > start.size() : text == start;
-            check(ok, when + ": message " + quoted(text));
+            check(ok, when + ": message " + inQuotes(text));
             if (!ok)
                 for (const std::string& l : FApp.report())
                     std::printf("   report: %s\n", l.c_str());
@@ -358,9 +359,9 @@ class TWin32Run {
         case TAct::expectReport: {
             const std::vector<std::string> lines = FApp.report();
             check(!lines.empty() && isStampedLine(lines.front(), s.text),
-                  "report starts with " + quoted(lines.empty() ? "" : lines.front()));
+                  "report starts with " + inQuotes(lines.empty() ? "" : lines.front()));
             check(!lines.empty() && isStampedLine(lines.back(), s.last),
-                  "report ends with " + quoted(lines.empty() ? "" : lines.back()));
+                  "report ends with " + inQuotes(lines.empty() ? "" : lines.back()));
             break;
         }
         case TAct::expectRepeats: {
@@ -600,7 +601,7 @@ int scenarioIntern(const std::wstring& exe, const std::string& file) {
     if (!app.ok()) return gFailures;
     HWND report = awaitReport(app);
     check(narrow(textOf(report)) == desktopString(cReportWindow.caption),
-          "its caption " + quoted(narrow(textOf(report))));
+          "its caption " + inQuotes(narrow(textOf(report))));
     check(!(GetWindowLongW(report, GWL_STYLE) & WS_SYSMENU), "no close button on the report");
     auto docked = [&] {
         const RECT m = rectOf(app.main);
@@ -648,7 +649,7 @@ int scenarioIntern(const std::wstring& exe, const std::string& file) {
         60000);
     check(!asked, "internal mode: \"Update\" asks no question");
     std::string text = awaitMessage(app, 60000, &msg);
-    check(text == infoOnly, "read info only: " + quoted(text));
+    check(text == infoOnly, "read info only: " + inQuotes(text));
     std::vector<std::string> lines = app.report();
     bool checked = false;
     for (const std::string& l : lines)
@@ -690,7 +691,7 @@ int scenarioIntern(const std::wstring& exe, const std::string& file) {
     waitUntil([&] { return (ov = app.overview()); }, 10000);
     text = awaitMessage(app, 60000, &msg);
     check(ov && IsWindowVisible(ov) && text == infoOnly,
-          "the message window opens over the overview: " + quoted(text));
+          "the message window opens over the overview: " + inQuotes(text));
     pressOk(app, msg);
     const bool overviewActive = ov && waitUntil([&] { return GetForegroundWindow() == ov; }, 3000);
     wchar_t activeClass[64] = {};
@@ -716,7 +717,7 @@ int scenarioIntern(const std::wstring& exe, const std::string& file) {
     app.click(cIdFile);
     pickFile(app, wideFile);
     text = awaitMessage(app, 60000, &msg);
-    check(text == infoOnly, "\"File\" with read info only: " + quoted(text));
+    check(text == infoOnly, "\"File\" with read info only: " + inQuotes(text));
     lines = app.report();
     bool fileChecked = false;
     for (const std::string& l : lines)
@@ -806,7 +807,7 @@ int scenarioShutdown(const std::wstring& exe) {
         std::printf("note: under Wine the reason cannot be read back\n");
     else if (ShutdownBlockReasonQuery(app.main, reason, &size))
         check(std::wstring(reason).find(L"firmware update") != std::wstring::npos,
-              "the reason names the update: " + quoted(narrow(reason)));
+              "the reason names the update: " + inQuotes(narrow(reason)));
     else
         std::printf("note: ShutdownBlockReasonQuery answers nothing here (error %lu)\n",
                     GetLastError());
@@ -884,7 +885,7 @@ int scenarioPorts(const std::wstring& exe) {
     HWND box = app.ctl(cIdPort);
     check(portItems(box) == std::vector<std::string>{"COM5"},
           "port box: the virtual COM port alone (COM1 of \\Device\\Serial0 left out)");
-    check(app.port() == "COM5", "its first entry selected: " + quoted(app.port()));
+    check(app.port() == "COM5", "its first entry selected: " + inQuotes(app.port()));
 
     SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"COM9"));
     SetForegroundWindow(app.main);
@@ -897,7 +898,7 @@ int scenarioPorts(const std::wstring& exe) {
     deviceArrival(app.main, 3 /* DBT_DEVTYP_PORT */);
     check(portItems(box) == std::vector<std::string>{"COM5", "COM7"},
           "a port's arrival refills the list, in the registry's order");
-    check(app.port() == "COM9", "the typed port stays in the box: " + quoted(app.port()));
+    check(app.port() == "COM9", "the typed port stays in the box: " + inQuotes(app.port()));
     check(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != 0,
           "the list drops down to show the new port (window active, box enabled)");
     SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
