@@ -1,6 +1,6 @@
-// The text of "About": product, version (with the commit it was built from)
-// and maker, one to a line.  A desktop program may add a line of its own
-// (the Qt program: the Qt version it runs on).
+// The text of "About" (desktop/uMessageBoxDesign.h): product, version (with
+// the commit it was built from) and maker, one to a line.  The Qt program
+// adds a paragraph of its own (desktop/uPlatformExtras.h).
 #pragma once
 
 #include <string>

@@ -1,27 +1,49 @@
-// The fixed texts of the desktop windows, and how a text of the system is
-// shown.  Texts here break lines with a plain "\n"; each toolkit converts
-// where its controls need another break (the Win32 edit control: "\r\n").
+// Every word the desktop windows show of their own, in one table: captions,
+// control texts, menu entries, column headers, and the texts only one of the
+// programs shows (see desktop/uPlatformExtras.h).  The texts of a session
+// (report lines, the status bar, messages, questions) are the controller's.
+// Texts here break lines with a plain "\n"; each toolkit converts where its
+// controls need another break (the Win32 edit control: "\r\n").
 #pragma once
 
 #include <string>
 
-inline constexpr const char* cTextPortLabel = "Comport:";
-inline constexpr const char* cTextUpdate = "Update";
-inline constexpr const char* cTextFile = "File";
-inline constexpr const char* cTextClose = "Close";
-inline constexpr const char* cTextCancel = "Cancel";
-inline constexpr const char* cTextReadInfoOnly = "Read info only";
-inline constexpr const char* cTextMenuFirmware = "Firmware";
-inline constexpr const char* cTextMenuFileVersion = "File version";
-inline constexpr const char* cTextMenuExit = "Exit";
-inline constexpr const char* cTextMenuAbout = "About";
-inline constexpr const char* cTextOk = "OK";
-inline constexpr const char* cTextMessageCaption = "Information";
-inline constexpr const char* cTextOverviewCaption = "Overview";
-inline constexpr const char* cTextReportCaption = "Report";
-inline constexpr const char* cTextConfirmCaption = "Confirm";
-inline constexpr const char* cTextYes = "Yes";
-inline constexpr const char* cTextNo = "No";
+enum class TTextId {
+    none, // a control without a text of its own
+    appTitle,
+    menuInfo,
+    menuFirmware,
+    menuFileVersion,
+    about, // the menu entry and the caption of its window
+    menuExit,
+    portLabel,
+    progress, // the progress bar's name (the bar itself shows the percent)
+    update,
+    file,
+    close,
+    cancel,
+    readInfoOnly,
+    ok,
+    yes,
+    no,
+    reportCaption,
+    messageCaption,
+    overviewCaption,
+    confirmCaption,
+    columnFirmware,
+    columnVersion,
+    columnPlatform,
+    columnPrint,
+    columnDate,
+    columnBl,
+    qtVersion,      // the Qt program's About: "Qt " and the version it runs on
+    shutdownReason, // the Win32 program: why a shutdown waits while an update runs
+};
+
+// The text of id (empty for TTextId::none).
+const char* desktopText(TTextId id);
+// The same, for the Qt and Win32 calls that take a std::string.
+std::string desktopString(TTextId id);
 
 // A text of the system as a window shows it: every "\r\n" (the break the
 // questions and messages carry) and every lone "\r" becomes "\n".

@@ -1,53 +1,98 @@
-// The main window's design, in design units (120 per inch), and the rule
-// that renders the controller's state into its controls.  The window is not
-// resizable; its client area is the upper panel and the status bar.
+// The main window: the operator picks the port, starts an update with
+// "Update" (or from an image file with "File"), cancels it, and reads the
+// progress and the status.  In design units (120 per inch); not resizable;
+// its client area is the upper panel, topped by a thin line under the menu,
+// and the status bar below it.  It opens centred on the screen.
 #pragma once
 
-#include "desktop/uDesignUnits.h"
+#include "desktop/uWindowDescription.h"
 
-struct TControllerState;
+inline constexpr TSize cMainPanel{441, 201};
 
-struct TMainWindowDesign {
-    TSize panel{441, 201};         // the upper panel; a thin line under the menu tops it
-    TPoint portLabel{16, 18};      // "Comport:", its text aligned with the port box's text
-    int portLabelWidth = 78;       // room for "Comport:"
-    TRect portBox{96, 14, 329, 0}; // the closed box's height is the toolkit's
-    int portDropHeight = 200;      // the box with its list dropped down
-    TRect progress{16, 57, 409, 33};
-    TRect update{50, 107, 141, 41};
-    TRect file{126, 107, 65, 41};
-    TRect close{250, 107, 139, 41}; // "Cancel" takes the same place
-    TPoint readInfoOnly{32, 168};
-    int readInfoOnlyWidth = 200;
-    int fileGap = 8; // from "Update" to "File" when both are shown
+// "Close" and "Cancel" share one place.  "Update" is as wide as they are;
+// with "File", "Update" and "File" share the place of one button, each half
+// as wide as "Close", "File" cFileGap right of "Update".
+inline constexpr int cCloseWidth = 139;
+inline constexpr int cFileGap = 8;
+
+inline constexpr TControl cMainControls[] = {
+    {.id = cIdLine, .kind = TControlKind::line, .place = {0, 0, cMainPanel.width, 0}},
+    {.id = cIdPortLabel,
+     .kind = TControlKind::label,
+     .text = TTextId::portLabel,
+     .name = "Label1",
+     .place = {16, 0, 78, 0}, // room for "Comport:"
+     .alignedWith = cIdPort},
+    {.id = cIdPort,
+     .kind = TControlKind::portBox,
+     .name = "cbxPort",
+     .place = {96, 14, 329, 200},
+     .enabled = TCondition::portEnabled},
+    {.id = cIdProgress,
+     .kind = TControlKind::progressBar,
+     .text = TTextId::progress,
+     .name = "ProgressBar1",
+     .place = {16, 57, 409, 33}},
+    {.id = cIdUpdate,
+     .kind = TControlKind::button,
+     .text = TTextId::update,
+     .name = "btnProg",
+     .place = {50, 107, cCloseWidth, 41},
+     .placeWithFile = {50, 107, cCloseWidth / 2, 41},
+     .enabled = TCondition::updateEnabled,
+     .command = TCommand::update,
+     .isDefault = true},
+    {.id = cIdFile,
+     .kind = TControlKind::button,
+     .text = TTextId::file,
+     .name = "btnFile",
+     .placeWithFile = {50 + cCloseWidth / 2 + cFileGap, 107, cCloseWidth / 2, 41},
+     .shown = TCondition::fileShown,
+     .enabled = TCondition::fileEnabled,
+     .command = TCommand::file},
+    {.id = cIdClose,
+     .kind = TControlKind::button,
+     .text = TTextId::close,
+     .name = "btnClose",
+     .place = {250, 107, cCloseWidth, 41},
+     .shown = TCondition::closeShown,
+     .command = TCommand::close},
+    {.id = cIdCancel,
+     .kind = TControlKind::button,
+     .text = TTextId::cancel,
+     .name = "btnCancel",
+     .place = {250, 107, cCloseWidth, 41},
+     .shown = TCondition::cancelShown,
+     .enabled = TCondition::cancelEnabled,
+     .command = TCommand::cancel},
+    {.id = cIdReadInfoOnly,
+     .kind = TControlKind::checkBox,
+     .text = TTextId::readInfoOnly,
+     .name = "chkReadInfoOnly",
+     .place = {32, 168, 200, 0},
+     .shown = TCondition::readInfoOnlyShown},
+    {.id = cIdStatus, .kind = TControlKind::statusBar, .name = "StatusBar1", .dock = TDock::bottom},
 };
-inline constexpr TMainWindowDesign cMainWindowDesign{};
 
-// The places of the buttons, in design units.  With "File", "Update" and
-// "File" share the place of one button: each half as wide as "Close",
-// "File" fileGap right of "Update"; without it "Update" is as wide as "Close".
-struct TMainButtons {
-    TRect update;
-    TRect file; // zero size when "File" is not shown
-    TRect close;
-    TRect cancel;
+// The menu bar's one menu; "Exit" and the close box close the window.
+inline constexpr TMenuEntry cMainMenu[] = {
+    {cIdMenuFirmware, TTextId::menuFirmware, "menInfoFirmware", TCommand::firmware},
+    {cIdMenuFileVersion, TTextId::menuFileVersion, "menInfoFile", TCommand::fileVersion,
+     TCondition::fileShown, TCondition::fileEnabled},
+    {}, // a separator
+    {cIdMenuAbout, TTextId::about, "menInfoAbout", TCommand::about},
+    {cIdMenuExit, TTextId::menuExit, "menFileExit", TCommand::close},
 };
-TMainButtons mainButtons(bool fileShown);
 
-// Every control's state for one controller state.
-struct TMainView {
-    bool updateEnabled = true;
-    bool closeShown = true;
-    bool cancelShown = false;
-    // After "Yes" to closing while busy the program is ending until its
-    // window is gone: "Cancel" stays in place but can do nothing more, the
-    // busy cursor stays, nothing looks idle.
-    bool cancelEnabled = true;
-    bool portEnabled = true;
-    bool fileShown = false;
-    bool fileEnabled = true; // "File" and "File version"
-    bool readInfoOnlyShown = false;
-    bool busyCursor = false;
-    bool operator==(const TMainView&) const = default;
+inline constexpr TWindowDescription cMainWindow{
+    .name = "frmMain",
+    .caption = TTextId::appTitle,
+    .frame = {.systemMenu = true, .minimiseBox = true},
+    .placement = TPlacement::centredOnScreen,
+    .units = TUnits::designUnits,
+    .client = cMainPanel,
+    .controls = cMainControls,
+    .menuCaption = TTextId::menuInfo,
+    .menuName = "menInfo",
+    .menu = cMainMenu,
 };
-TMainView mainView(const TControllerState& state);

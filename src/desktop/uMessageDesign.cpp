@@ -1,33 +1,21 @@
 #include "desktop/uMessageDesign.h"
 
-#include <algorithm>
-
-namespace {
-
-int clientWidthOver(int coveredWidth, TSize frame, TScale s) {
-    return coveredWidth - 2 * s.px(cMessageWindowDesign.inset) - frame.width;
-}
-
-} // namespace
-
-int messageTextBoxWidth(int coveredWidth, TSize frame, TScale s) {
-    return clientWidthOver(coveredWidth, frame, s) - 2 * s.du(cMessageWindowDesign.margin);
-}
+#include "desktop/uControlLayout.h"
+#include "desktop/uWindowPlace.h"
 
 TMessageLayout messageLayout(const TRect& covered, TSize frame, int textBoxHeight, TScale s) {
-    const TMessageWindowDesign& d = cMessageWindowDesign;
-    const int margin = s.du(d.margin);
-    const int strip = s.du(d.stripHeight);
-    const int clientW = clientWidthOver(covered.width, frame, s);
-    const int clientH = std::max(s.du(d.client.height), margin + textBoxHeight + strip);
-    const int inset = s.px(d.inset);
-
+    const TWindowDescription& w = cMessageWindow;
+    // The client height the text box needs, with its margin above and the
+    // strip below.
+    const int needed = textBoxHeight > 0 ? toPixels(w.units, w.margin, s) + textBoxHeight +
+                                               toPixels(w.units, w.stripHeight, s)
+                                         : 0;
     TMessageLayout l;
-    l.outer.width = clientW + frame.width;
-    l.outer.height = clientH + frame.height;
-    l.outer.left = covered.left + inset;
-    l.outer.top = covered.bottom() - inset - l.outer.height;
-    l.textBox = {margin, margin, clientW - 2 * margin, clientH - strip - margin};
-    l.button = {margin, clientH - strip + margin, s.du(d.buttonWidth), strip - 2 * margin};
+    l.outer =
+        windowPlace(w, {.mainOuter = covered, .frame = frame, .content = {0, needed}, .scale = s});
+    const TSize client{l.outer.width - frame.width, l.outer.height - frame.height};
+    const std::vector<TRect> places = controlPlaces(w, client, s, false);
+    l.textBox = placeOf(w, places, cIdMemo);
+    l.button = placeOf(w, places, cIdOk);
     return l;
 }

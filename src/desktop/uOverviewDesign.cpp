@@ -1,30 +1,29 @@
 #include "desktop/uOverviewDesign.h"
 
+#include "desktop/uControlLayout.h"
+#include "desktop/uWindowPlace.h"
+
 #include <algorithm>
 #include <numeric>
 
-TRect overviewExecuteArgs(const TRect& mainOuter) {
-    return {mainOuter.left, mainOuter.top, mainOuter.width * 3 / 2, mainOuter.height};
-}
-
 int overviewColumnWidth(int headerWidth, int cellsWidth) {
-    return std::max(headerWidth, cellsWidth) + cOverviewDesign.columnExtra;
+    return std::max(headerWidth, cellsWidth) + cOverviewColumnExtra;
 }
 
 int overviewClientWidth(const std::vector<int>& columnWidths) {
-    return std::accumulate(columnWidths.begin(), columnWidths.end(), 0) +
-           cOverviewDesign.widthExtra;
+    return std::accumulate(columnWidths.begin(), columnWidths.end(), 0) + cOverviewWidthExtra;
 }
 
-TOverviewLayout overviewLayout(const TRect& args, int clientWidth, TSize frame, TScale s) {
-    const TOverviewDesign& d = cOverviewDesign;
+TOverviewLayout overviewLayout(const TRect& mainOuter, int clientWidth, TSize frame, TScale s) {
+    const TWindowDescription& w = cOverviewWindow;
     TOverviewLayout l;
-    l.outer = {args.left, args.top, clientWidth + frame.width, args.height};
-    // A covered window too low for the list keeps at least the strip.
-    const int panel = s.px(d.panelHeight);
-    const int clientH = std::max(args.height - frame.height, panel);
-    l.list = {0, 0, clientWidth, clientH - panel};
-    l.button = {s.px(d.button.left), clientH - panel + s.px(d.button.top), s.px(d.button.width),
-                s.px(d.button.height)};
+    l.outer = windowPlace(
+        w, {.mainOuter = mainOuter, .frame = frame, .content = {clientWidth, 0}, .scale = s});
+    // A main window too low for the list keeps at least the strip.
+    const int clientH =
+        std::max(l.outer.height - frame.height, toPixels(w.units, w.stripHeight, s));
+    const std::vector<TRect> places = controlPlaces(w, {clientWidth, clientH}, s, false);
+    l.list = placeOf(w, places, cIdList);
+    l.button = placeOf(w, places, cIdOk);
     return l;
 }

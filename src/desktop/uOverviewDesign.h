@@ -1,29 +1,52 @@
-// The firmware overview's design (pixels at 96 per inch), its place and its
-// column rule.  It opens over the main window's top-left corner with the
-// main window's outer height; its width follows from the columns.
+// The firmware overview: the images the program can offer, one row each, the
+// chosen image file's header first, in a list with six columns that fit
+// their contents.  Pixels at 96 per inch.  Modal, with a fixed dialog
+// border and a close box; it opens over the main window's top-left corner
+// with the main window's outer height; its width follows from the columns.
 #pragma once
 
-#include "desktop/uDesignUnits.h"
+#include "desktop/uWindowDescription.h"
 
 #include <vector>
 
-struct TOverviewDesign {
-    TSize client{318, 209};
-    int panelHeight = 37; // the strip along the bottom that holds "OK"
-    TRect button{13, 7, 98, 24};
-    int columnExtra = 5; // added to each column's fitted width
-    int widthExtra = 30; // added to the columns' sum for the client width
+inline constexpr TControl cOverviewControls[] = {
+    {.id = cIdList,
+     .kind = TControlKind::listView,
+     .text = TTextId::overviewCaption,
+     .name = "ListView1",
+     .dock = TDock::fill},
+    {.id = cIdOk,
+     .kind = TControlKind::button,
+     .text = TTextId::ok,
+     .name = "Button1",
+     .place = {13, 7, 98, 24},
+     .dock = TDock::strip,
+     .isDefault = true},
 };
-inline constexpr TOverviewDesign cOverviewDesign{};
 
-// The arguments of Execute for the main window's outer rectangle: its left,
-// top, width * 3 / 2 (rounded toward zero; the columns decide the width) and
-// height.
-TRect overviewExecuteArgs(const TRect& mainOuter);
+inline constexpr TTextId cOverviewColumnTexts[] = {
+    TTextId::columnFirmware, TTextId::columnVersion, TTextId::columnPlatform,
+    TTextId::columnPrint,    TTextId::columnDate,    TTextId::columnBl,
+};
 
-// A column is as wide as the wider of its header and its cells, plus 5.
+inline constexpr TWindowDescription cOverviewWindow{
+    .name = "frmInfo",
+    .caption = TTextId::overviewCaption,
+    .frame = {.dialog = true, .systemMenu = true},
+    .placement = TPlacement::overMainCorner,
+    .units = TUnits::pixels96,
+    .client = {318, 209},
+    .stripHeight = 37, // the strip along the bottom that holds "OK"
+    .controls = cOverviewControls,
+    .columns = cOverviewColumnTexts,
+};
+
+// A column is as wide as the wider of its header and its cells, plus
+// cOverviewColumnExtra; the client width is the columns' sum plus
+// cOverviewWidthExtra.
+inline constexpr int cOverviewColumnExtra = 5;
+inline constexpr int cOverviewWidthExtra = 30;
 int overviewColumnWidth(int headerWidth, int cellsWidth);
-// The client width: the columns' widths plus 30.
 int overviewClientWidth(const std::vector<int>& columnWidths);
 
 struct TOverviewLayout {
@@ -31,5 +54,6 @@ struct TOverviewLayout {
     TRect list;   // in the client area
     TRect button; // in the client area
 };
-// args: from overviewExecuteArgs; frame: outer size minus client size.
-TOverviewLayout overviewLayout(const TRect& args, int clientWidth, TSize frame, TScale scale);
+// mainOuter: the main window's outer rectangle; frame: the overview's outer
+// size minus its client size.
+TOverviewLayout overviewLayout(const TRect& mainOuter, int clientWidth, TSize frame, TScale scale);

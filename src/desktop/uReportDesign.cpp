@@ -1,7 +1,18 @@
 #include "desktop/uReportDesign.h"
 
+#include "desktop/uWindowPlace.h"
+
+namespace {
+
+TRect docked(const TRect& mainOuter) {
+    return windowPlace(cReportWindow, {.mainOuter = mainOuter});
+}
+
+} // namespace
+
 TPoint reportDockPlace(const TRect& mainOuter) {
-    return {mainOuter.left, mainOuter.bottom()};
+    const TRect r = docked(mainOuter);
+    return {r.left, r.top};
 }
 
 bool reportNeedsDock(const TRect& reportOuter, const TRect& mainOuter, bool mainMinimised) {
@@ -11,7 +22,7 @@ bool reportNeedsDock(const TRect& reportOuter, const TRect& mainOuter, bool main
 }
 
 int reportWidth(const TRect& mainOuter) {
-    return mainOuter.width;
+    return docked(mainOuter).width;
 }
 
 bool reportToShow(bool reportShown, bool idleDone, bool mainMinimised) {

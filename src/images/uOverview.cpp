@@ -12,6 +12,10 @@ TOverviewRow overviewRow(const TBl3FileHeader& h) {
             bootloaderVersion(h)};
 }
 
+std::array<std::string, 6> overviewCells(const TOverviewRow& r) {
+    return {r.firmware, r.version, r.platform, r.print, r.date, r.bl};
+}
+
 std::vector<TOverviewRow> overviewRows(const TFWCatalog& catalog) {
     std::vector<TOverviewRow> rows;
     if (catalog.iSelectedFW.load() == 0) rows.push_back(overviewRow(catalog.getFWHeader(0)));

@@ -4,6 +4,7 @@
 
 #include "images/uFWCatalog.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,4 +22,6 @@ inline const char* const cOverviewColumns[6] = {"Firmware", "Version", "Platform
                                                 "Print",    "Date",    "BL"};
 
 TOverviewRow overviewRow(const TBl3FileHeader& Header);
+// A row's cells, in the order of cOverviewColumns.
+std::array<std::string, 6> overviewCells(const TOverviewRow& row);
 std::vector<TOverviewRow> overviewRows(const TFWCatalog& catalog);

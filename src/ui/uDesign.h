@@ -4,6 +4,7 @@
 #pragma once
 
 #include "desktop/uDesignUnits.h"
+#include "desktop/uDesktopTexts.h"
 
 #include <QRect>
 #include <QSize>
@@ -15,9 +16,6 @@ inline constexpr TScale cQtScale{96};
 inline int du(int designUnits) {
     return cQtScale.du(designUnits);
 }
-inline QRect duRect(const TRect& r) {
-    return QRect(du(r.left), du(r.top), du(r.width), du(r.height));
-}
 inline QRect qRect(const TRect& r) {
     return QRect(r.left, r.top, r.width, r.height);
 }
@@ -27,6 +25,7 @@ inline TRect tRect(const QRect& r) {
 inline TSize tSize(const QSize& s) {
     return TSize{s.width(), s.height()};
 }
-inline QString qText(const char* text) {
-    return QString::fromUtf8(text);
+// A text of the windows' table.
+inline QString qText(TTextId id) {
+    return QString::fromUtf8(desktopText(id));
 }

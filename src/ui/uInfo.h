@@ -2,6 +2,8 @@
 // chosen image file's header first.  It only reads the catalog.
 #pragma once
 
+#include "ui/uControls.h"
+
 #include <QDialog>
 
 class QTreeWidget;
@@ -13,14 +15,14 @@ class TfrmInfo final : public QDialog {
   public:
     TfrmInfo(QWidget* mainWindow, const TFWCatalog& catalog);
 
-    // Fills the list from the catalog, places the window at ALeft, ATop with
-    // the outer height AHeight and a width that fits the columns, and shows
-    // it modally.  AWidth does not matter: the columns decide the width.
-    int Execute(int ALeft, int ATop, int AWidth, int AHeight);
+    // Fills the list from the catalog, places the window over the main
+    // window's top-left corner (mainOuter: its outer rectangle) with its outer
+    // height and a width that fits the columns, and shows it modally.
+    int Execute(const TRect& mainOuter);
 
     // The parts of Execute before the modal run.
     void fillRows();
-    void place(int ALeft, int ATop, int AHeight);
+    void place(const TRect& mainOuter);
     // Fits every column to the wider of its header and its cells, plus 5;
     // returns the client width, the sum of the widths plus 30.
     int autoSizeColumns();
@@ -31,8 +33,8 @@ class TfrmInfo final : public QDialog {
     void resizeEvent(QResizeEvent* e) override;
 
   private:
-    void layOut(int clientWidth, int clientHeight);
     int cellsWidth(int column) const;
+    TQtControls FControls;
     const TFWCatalog& FCatalog;
     QTreeWidget* ListView1;
     QPushButton* Button1;

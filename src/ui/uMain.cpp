@@ -1,9 +1,9 @@
 #include "ui/uMain.h"
 
-#include "desktop/uDesktopTexts.h"
+#include "desktop/uCommands.h"
 #include "desktop/uMainWindowDesign.h"
-#include "desktop/uOverviewDesign.h"
 #include "desktop/uReportDesign.h"
+#include "desktop/uWindowPlace.h"
 #include "serial/uPortList.h"
 #include "ui/uAbout.h"
 #include "ui/uConfirm.h"
@@ -18,9 +18,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QFrame>
 #include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,10 +29,8 @@
 
 #include <chrono>
 
-namespace {} // namespace
-
 TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup)) {
-    setObjectName(QStringLiteral("frmMain"));
+    setObjectName(QString::fromLatin1(cMainWindow.name));
     if (FSetup.args.isEmpty()) FSetup.args = QCoreApplication::arguments();
     if (!FSetup.portSource)
         FSetup.portSource = [](std::vector<std::string>& sl) { getPortList(sl); };
@@ -62,7 +58,6 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup)) {
     FCountdown.start(1000);
 
     createControls();
-    createMenu();
     FormCreate();
 }
 
@@ -73,112 +68,40 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::createControls() {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-
-    const TMainWindowDesign& d = cMainWindowDesign;
+    setWindowFlags(frameFlags(cMainWindow.frame));
     panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panel"));
-    panel->setFixedSize(du(d.panel.width), du(d.panel.height));
+    panel->setFixedSize(du(cMainWindow.client.width), du(cMainWindow.client.height));
     setCentralWidget(panel);
+    FControls.create(cMainWindow, panel, this);
+    FControls.createMenu(cMainWindow, menuBar());
+    cbxPort = FControls.get<TPortComboBox>(cIdPort);
+    ProgressBar1 = FControls.get<QProgressBar>(cIdProgress);
+    chkReadInfoOnly = FControls.get<QCheckBox>(cIdReadInfoOnly);
+    StatusBar1 = FControls.get<QLabel>(cIdStatus);
 
-    // A thin line under the menu.
-    auto* line = new QFrame(panel);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(0, 0, du(d.panel.width), 2);
+    // Every button and menu entry is a command.
+    for (const TControl& c : cMainWindow.controls)
+        if (auto* button = qobject_cast<QAbstractButton*>(FControls.widget(c.id));
+            button && c.kind == TControlKind::button)
+            connect(button, &QAbstractButton::clicked, this, [this, id = c.id] { command(id); });
+    for (const TMenuEntry& e : cMainWindow.menu)
+        if (QAction* action = FControls.action(e.id))
+            connect(action, &QAction::triggered, this, [this, id = e.id] { command(id); });
 
-    cbxPort = new TPortComboBox(panel);
-    cbxPort->setObjectName(QStringLiteral("cbxPort"));
-    cbxPort->setGeometry(du(d.portBox.left), du(d.portBox.top), du(d.portBox.width),
-                         cbxPort->sizeHint().height());
-
-    Label1 = new QLabel(qText(cTextPortLabel), panel);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->adjustSize();
-    // Aligned with the text in the port box.
-    Label1->move(du(d.portLabel.x), cbxPort->y() + (cbxPort->height() - Label1->height()) / 2);
-    Label1->setBuddy(cbxPort);
-    cbxPort->setAccessibleName(Label1->text()); // the port name is its value
-
-    ProgressBar1 = new QProgressBar(panel);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setGeometry(duRect(d.progress));
-
-    const TMainButtons buttons = mainButtons(false);
-    btnProg = new QPushButton(qText(cTextUpdate), panel);
-    btnProg->setObjectName(QStringLiteral("btnProg"));
-    btnProg->setGeometry(duRect(buttons.update));
-    btnProg->setDefault(true);
-
-    btnFile = new QPushButton(qText(cTextFile), panel);
-    btnFile->setObjectName(QStringLiteral("btnFile"));
-    btnFile->setGeometry(duRect(d.file));
-
-    btnClose = new QPushButton(qText(cTextClose), panel);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry(duRect(buttons.close));
-
-    btnCancel = new QPushButton(qText(cTextCancel), panel);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(duRect(buttons.cancel));
-    btnCancel->hide();
-
-    chkReadInfoOnly = new QCheckBox(qText(cTextReadInfoOnly), panel);
-    chkReadInfoOnly->setObjectName(QStringLiteral("chkReadInfoOnly"));
-    chkReadInfoOnly->adjustSize();
-    chkReadInfoOnly->move(du(d.readInfoOnly.x), du(d.readInfoOnly.y));
-
-    StatusBar1 = new QLabel(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setTextFormat(Qt::PlainText);
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(StatusBar1, 1);
-
-    connect(btnProg, &QPushButton::clicked, this, &TfrmMain::btnProgClick);
-    connect(btnFile, &QPushButton::clicked, this, &TfrmMain::btnFileClick);
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { FController->cancelClicked(); });
-
-    // Enter presses "Update" (or the button that holds the focus).
+    // Enter presses the default button (or the button that holds the focus).
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* enter = new QShortcut(QKeySequence(key), this);
         connect(enter, &QShortcut::activated, this, &TfrmMain::enterPressed);
     }
 }
 
-void TfrmMain::createMenu() {
-    menInfo = menuBar()->addMenu(QStringLiteral("Info"));
-    menInfo->setObjectName(QStringLiteral("menInfo"));
-    menInfoFirmware = menInfo->addAction(qText(cTextMenuFirmware));
-    menInfoFirmware->setObjectName(QStringLiteral("menInfoFirmware"));
-    menInfoFile = menInfo->addAction(qText(cTextMenuFileVersion));
-    menInfoFile->setObjectName(QStringLiteral("menInfoFile"));
-    menInfo->addSeparator();
-    menFileExit = menInfo->addAction(qText(cTextMenuExit));
-    menFileExit->setObjectName(QStringLiteral("menFileExit"));
-    insertAboutEntry(menInfo, menFileExit, this);
-    connect(menInfoFirmware, &QAction::triggered, this, &TfrmMain::menInfoFirmwareClick);
-    connect(menInfoFile, &QAction::triggered, this, &TfrmMain::menInfoFileClick);
-    connect(menFileExit, &QAction::triggered, this, &QWidget::close);
-}
-
 void TfrmMain::FormCreate() {
-    setWindowTitle(QString::fromLatin1(cAppTitle));
-    menInfo->setTitle(QString::fromLatin1(cMenuInfoCaption));
-
+    setWindowTitle(qText(cMainWindow.caption));
     const TControllerState& s = FController->state();
     chkReadInfoOnly->setChecked(false);
-    chkReadInfoOnly->setVisible(s.readInfoOnlyShown);
-    menInfoFile->setVisible(s.fileShown);
-    btnFile->setVisible(s.fileShown);
-    const TMainButtons buttons = mainButtons(s.fileShown);
-    btnProg->setGeometry(duRect(buttons.update));
-    if (s.fileShown) btnFile->setGeometry(duRect(buttons.file));
+    // The mode, and with it "File", is the controller's from the start.
+    FControls.layOut(cMainWindow, panel->size(), s.fileShown);
 
     // Nothing shows below the panel and the status bar.
     setFixedSize(sizeHint());
@@ -187,9 +110,14 @@ void TfrmMain::FormCreate() {
     FPortBox->fillAtStart(FController->options().port);
     render(s);
 
-    // Centred on the screen.
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    if (const QScreen* screen = this->screen()) {
+        const TRect place =
+            windowPlace(cMainWindow, {.workArea = tRect(screen->availableGeometry()),
+                                      .frame = tSize(frameExtraOf(*this)),
+                                      .content = tSize(size()),
+                                      .scale = cQtScale});
+        move(place.left, place.top);
+    }
 }
 
 void TfrmMain::setUpPortWatch() {
@@ -314,34 +242,39 @@ void TfrmMain::ApplicationEvents1Idle() {
 
 void TfrmMain::enterPressed() {
     auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-    if (focused && focused != btnProg && focused->window() == this) {
+    auto* byDefault = FControls.get<QPushButton>(defaultControl(cMainWindow)->id);
+    if (focused && focused != byDefault && focused->window() == this) {
         if (focused->isEnabled() && focused->isVisible()) focused->click();
         return;
     }
-    if (!isBusy() && btnProg->isEnabled()) btnProg->click();
+    if (byDefault->isEnabled() && byDefault->isVisible()) byDefault->click();
 }
 
-void TfrmMain::btnProgClick() {
-    FController->updateClicked(portText(), chkReadInfoOnly->isChecked());
+void TfrmMain::command(TControlId id) {
+    runCommand(id, mainView(FController->state()), *FController, *this);
 }
 
-void TfrmMain::btnFileClick() {
-    if (isBusy()) return;
-    const QString fileName = chooseFile();
-    if (fileName.isEmpty()) return;
-    FController->fileClicked(QFile::encodeName(fileName).toStdString(), portText(),
-                             chkReadInfoOnly->isChecked());
+std::string TfrmMain::controlText(TControlId id) const {
+    if (id == cIdPort) return portText();
+    return FControls.widget(id)->property("text").toString().toStdString();
 }
 
-void TfrmMain::menInfoFirmwareClick() {
-    if (!frmInfo) return;
-    const TRect args = overviewExecuteArgs(tRect(frameGeometry()));
-    frmInfo->Execute(args.left, args.top, args.width, args.height);
+bool TfrmMain::isChecked(TControlId id) const {
+    return FControls.get<QAbstractButton>(id)->isChecked();
 }
 
-void TfrmMain::menInfoFileClick() {
-    if (isBusy()) return;
-    const QString fileName = chooseFile();
-    if (FController->fileVersionChosen(QFile::encodeName(fileName).toStdString()))
-        menInfoFirmwareClick();
+std::string TfrmMain::chooseImageFile() {
+    return QFile::encodeName(chooseFile()).toStdString();
+}
+
+void TfrmMain::closeWindow() {
+    close();
+}
+
+void TfrmMain::showOverview() {
+    if (frmInfo) frmInfo->Execute(tRect(frameGeometry()));
+}
+
+void TfrmMain::showAbout() {
+    ::showAbout(this);
 }

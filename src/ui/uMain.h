@@ -6,7 +6,9 @@
 #pragma once
 
 #include "controller/uUpdateController.h"
+#include "desktop/uCommands.h"
 #include "serial/uPortWatcher.h"
+#include "ui/uControls.h"
 #include "ui/uNotifyEvent.h"
 #include "ui/uPortBox.h"
 
@@ -17,12 +19,9 @@
 #include <functional>
 #include <memory>
 
-class QAction;
 class QCheckBox;
 class QLabel;
-class QMenu;
 class QProgressBar;
-class QPushButton;
 class QSocketNotifier;
 class TfrmInfo;
 class TfrmMessage;
@@ -39,7 +38,7 @@ struct TMainSetup {
     IClock* clock = nullptr;            // the system clock
 };
 
-class TfrmMain final : public QMainWindow, public IUpdateFrontEnd {
+class TfrmMain final : public QMainWindow, public IUpdateFrontEnd, private IWindowActions {
     Q_OBJECT
   public:
     explicit TfrmMain(TMainSetup setup);
@@ -87,7 +86,6 @@ class TfrmMain final : public QMainWindow, public IUpdateFrontEnd {
   private:
     void FormCreate();
     void createControls();
-    void createMenu();
     void dockReport();
     void fitReport();
     void setBusyCursor(bool busy);
@@ -95,10 +93,14 @@ class TfrmMain final : public QMainWindow, public IUpdateFrontEnd {
     void lookAtPorts();
     std::string portText() const;
 
-    void btnProgClick();
-    void btnFileClick();
-    void menInfoFirmwareClick();
-    void menInfoFileClick();
+    void command(TControlId id);
+    // What the window does for a command (desktop/uCommands.h).
+    std::string controlText(TControlId id) const override;
+    bool isChecked(TControlId id) const override;
+    std::string chooseImageFile() override;
+    void closeWindow() override;
+    void showOverview() override;
+    void showAbout() override;
     void ApplicationEvents1Idle();
     void enterPressed();
 
@@ -118,20 +120,15 @@ class TfrmMain final : public QMainWindow, public IUpdateFrontEnd {
     QSocketNotifier* FPortNotifier = nullptr;
     QTimer FPortRescan;
 
+    // The controls and the menu, made from the window's description
+    // (desktop/uMainWindowDesign.h); the ones the window reads or writes
+    // besides showing and enabling them are named here too.
+    TQtControls FControls;
     QWidget* panel = nullptr;
-    QLabel* Label1 = nullptr;
     TPortComboBox* cbxPort = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* btnProg = nullptr;
-    QPushButton* btnFile = nullptr;
-    QPushButton* btnClose = nullptr;
-    QPushButton* btnCancel = nullptr;
     QCheckBox* chkReadInfoOnly = nullptr;
     QLabel* StatusBar1 = nullptr;
-    QMenu* menInfo = nullptr;
-    QAction* menInfoFirmware = nullptr;
-    QAction* menInfoFile = nullptr;
-    QAction* menFileExit = nullptr;
 
     TfrmInfo* frmInfo = nullptr;
     TfrmProtocol* frmProtocol = nullptr;

@@ -4,17 +4,13 @@
 #include "ui/uMain.h"
 
 #include "controller/uTimeLeft.h"
+#include "desktop/uMainView.h"
 #include "desktop/uMainWindowDesign.h"
 #include "ui/uMessage.h"
 #include "ui/uProtocol.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -27,15 +23,8 @@ QString qs(const std::string& text) {
 
 void TfrmMain::render(const TControllerState& s) {
     const TMainView v = mainView(s);
-    btnProg->setEnabled(v.updateEnabled);
-    btnClose->setVisible(v.closeShown);
-    btnCancel->setVisible(v.cancelShown);
-    btnCancel->setEnabled(v.cancelEnabled);
-    cbxPort->setEnabled(v.portEnabled);
-    // The image selection must not change under a running session.
-    btnFile->setEnabled(v.fileEnabled);
-    menInfoFile->setEnabled(v.fileEnabled);
-    setBusyCursor(v.busyCursor);
+    FControls.render(cMainWindow, v);
+    setBusyCursor(v[TCondition::busyCursor]);
     setWindowTitle(qs(s.title));
     const QString status = qs(s.status);
     StatusBar1->setText(status);

@@ -1,6 +1,5 @@
 #include "ui/uMessage.h"
 
-#include "desktop/uDesktopTexts.h"
 #include "desktop/uMessageDesign.h"
 #include "ui/uConfirm.h"
 #include "ui/uDesign.h"
@@ -16,31 +15,15 @@
 #include <cmath>
 
 TfrmMessage::TfrmMessage(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("frmMessage"));
-    setWindowTitle(qText(cTextMessageCaption));
-    setModal(true);
+    : QDialog(mainWindow, frameFlags(cMessageWindow.frame)) {
+    FControls.createDialog(cMessageWindow, *this);
+    Memo1 = FControls.get<QPlainTextEdit>(cIdMemo);
+    Button1 = FControls.get<QPushButton>(cIdOk);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setAccessibleName(qText(cTextMessageCaption));
-
-    Button1 = new QPushButton(qText(cTextOk), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-
-    // A fixed dialog border: the operator resizes it neither way; only
-    // showMsg sets its size, from the main window and the text.
+    // Only showMsg sets its size, from the main window and the text.
     place(QRect(0, 0,
-                frameExtraOf(*this).width() + du(cMessageWindowDesign.client.width) +
-                    2 * cQtScale.px(cMessageWindowDesign.inset),
+                frameExtraOf(*this).width() + du(cMessageWindow.client.width) +
+                    2 * cQtScale.px(cMessageWindow.inset),
                 0));
 }
 
@@ -68,11 +51,12 @@ int TfrmMessage::textBoxHeightFor(const QString& text, int textBoxWidth) const {
 
 void TfrmMessage::place(const QRect& covered, const QString& text) {
     const TSize frame = tSize(frameExtraOf(*this));
-    const int boxWidth = messageTextBoxWidth(covered.width(), frame, cQtScale);
+    const int boxWidth = messageLayout(tRect(covered), frame, 0, cQtScale).textBox.width;
     const int boxHeight = text.isEmpty() ? 0 : textBoxHeightFor(text, boxWidth);
     const TMessageLayout l = messageLayout(tRect(covered), frame, boxHeight, cQtScale);
     move(l.outer.left, l.outer.top);
-    setFixedSize(l.outer.width - frame.width, l.outer.height - frame.height);
+    setClientSize(*this, cMessageWindow.frame,
+                  QSize(l.outer.width - frame.width, l.outer.height - frame.height));
     Memo1->setGeometry(qRect(l.textBox));
     Button1->setGeometry(qRect(l.button));
 }

@@ -4,6 +4,8 @@
 // every message; its last text stays until the next one replaces it.
 #pragma once
 
+#include "ui/uControls.h"
+
 #include <QDialog>
 #include <QRect>
 
@@ -31,6 +33,7 @@ class TfrmMessage final : public QDialog {
     // Places the window over the covered rectangle, high enough for text.
     void place(const QRect& covered, const QString& text = {});
     int textBoxHeightFor(const QString& text, int textBoxWidth) const;
+    TQtControls FControls;
     QPlainTextEdit* Memo1;
     QPushButton* Button1;
 };

@@ -1,6 +1,5 @@
 #include "ui/uProtocol.h"
 
-#include "desktop/uDesktopTexts.h"
 #include "desktop/uReportDesign.h"
 #include "session/uNotifyTexts.h"
 #include "ui/uDesign.h"
@@ -8,24 +7,14 @@
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 TfrmProtocol::TfrmProtocol(QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowMinMaxButtonsHint) {
-    setObjectName(QStringLiteral("frmProtocol"));
-    setWindowTitle(qText(cTextReportCaption));
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setAccessibleName(qText(cTextReportCaption));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Memo1);
-    resize(cReportDesign.client.width, cReportDesign.client.height);
+    : QWidget(mainWindow, frameFlags(cReportWindow.frame)) {
+    describeWindow(*this, cReportWindow);
+    FControls.create(cReportWindow, this);
+    Memo1 = FControls.get<QPlainTextEdit>(cIdMemo);
+    const TSize& client = cReportWindow.client;
+    setClientSize(*this, cReportWindow.frame, QSize(client.width, client.height));
 
     // Under the main window, as wide as it.
     if (mainWindow) {
@@ -35,6 +24,11 @@ TfrmProtocol::TfrmProtocol(QWidget* mainWindow)
         resize(reportWidth(outer), height());
     }
     Clear();
+}
+
+void TfrmProtocol::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FControls.layOut(cReportWindow, size());
 }
 
 void TfrmProtocol::Add(const QString& sLine, const std::tm& time) {

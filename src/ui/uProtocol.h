@@ -3,6 +3,8 @@
 // internal mode, but its lines are collected all the same.
 #pragma once
 
+#include "ui/uControls.h"
+
 #include <QWidget>
 
 #include <ctime>
@@ -25,7 +27,9 @@ class TfrmProtocol final : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    TQtControls FControls;
     QPlainTextEdit* Memo1;
 };

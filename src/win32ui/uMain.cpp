@@ -1,15 +1,13 @@
 #include "win32ui/uMain.h"
 
 #include "controller/uTimeLeft.h"
-#include "desktop/uDesktopTexts.h"
+#include "desktop/uCommands.h"
 #include "desktop/uMainWindowDesign.h"
-#include "desktop/uOverviewDesign.h"
-#include "desktop/uPortBoxRule.h"
 #include "desktop/uReportDesign.h"
+#include "desktop/uWindowPlace.h"
 #include "win32ui/uAbout.h"
 #include "win32ui/uBusyCursor.h"
 #include "win32ui/uConfirm.h"
-#include "win32ui/uControlIds.h"
 #include "win32ui/uDesign.h"
 #include "win32ui/uFileDialog.h"
 #include "win32ui/uInfo.h"
@@ -31,72 +29,37 @@ constexpr UINT_PTR cPortTimerId = 2; // the port watcher's rescan
 // down also where no progress step comes (the final waits).
 constexpr UINT_PTR cCountdownTimerId = 3;
 
-constexpr DWORD cStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-
-HWND child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int id,
-           DWORD exStyle = 0) {
-    return CreateWindowExW(exStyle, cls, text, WS_CHILD | style, 0, 0, 10, 10, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           GetModuleHandleW(nullptr), nullptr);
-}
-
-// The progress bar draws its window text (the percent and the time left)
-// over the bar, double-buffered.
-LRESULT CALLBACK progressWithText(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
-    if (m == WM_SETTEXT) {
-        const LRESULT r = DefSubclassProc(h, m, w, l);
-        InvalidateRect(h, nullptr, FALSE);
-        return r;
-    }
-    if (m != WM_PAINT) return DefSubclassProc(h, m, w, l);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(h, &ps);
-    RECT rc{};
-    GetClientRect(h, &rc);
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-    HGDIOBJ oldBmp = SelectObject(mem, bmp);
-    FillRect(mem, &rc, GetSysColorBrush(COLOR_BTNFACE));
-    DefSubclassProc(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
-    const std::wstring text = windowText(h);
-    HGDIOBJ oldFont = SelectObject(mem, reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
-    SetBkMode(mem, TRANSPARENT);
-    SetTextColor(mem, GetSysColor(COLOR_WINDOWTEXT));
-    DrawTextW(mem, text.c_str(), static_cast<int>(text.size()), &rc,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, oldFont);
-    SelectObject(mem, oldBmp);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    EndPaint(h, &ps);
-    return 0;
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(TProgramOptions options) : FOptions(std::move(options)) {
     registerWindowClass(cMainClass, &TfrmMain::WndProc);
     registerWindowClass(cPanelClass, &TfrmMain::PanelProc);
-    FhWnd = CreateWindowExW(WS_EX_CONTROLPARENT, cMainClass, wide(cAppTitle).c_str(), cStyle,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), this);
+    FhWnd = CreateWindowExW(frameExStyle(cMainWindow.frame), cMainClass,
+                            wide(desktopText(cMainWindow.caption)).c_str(),
+                            frameStyle(cMainWindow.frame), CW_USEDEFAULT, CW_USEDEFAULT, 400, 300,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), this);
     FSink.attach(FhWnd);
-    createMenu();
-    createControls();
-    FDpi = dpiOf(FhWnd);
-    applyDpi(FDpi);
-
-    // The companion windows, all hidden; then the controller, which may
-    // render at once.
-    frmProtocol = std::make_unique<TfrmProtocol>(FhWnd);
-    frmMessage = std::make_unique<TfrmMessage>(FhWnd);
+    // The controller first: the mode, and with it the layout, is its.  It
+    // renders nothing before it is asked to.
     TControllerSetup setup;
     setup.options = FOptions;
     FController = std::make_unique<TUpdateController>(*this, std::move(setup));
+
+    FMenuBar = createMenu(cMainWindow);
+    menInfo = GetSubMenu(FMenuBar, 0);
+    SetMenu(FhWnd, FMenuBar);
+    FhPanel = CreateWindowExW(
+        WS_EX_CONTROLPARENT, cPanelClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, FhWnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(cIdPanel)), GetModuleHandleW(nullptr), this);
+    FControls.create(cMainWindow, FhPanel, FhWnd);
+    applyDpi(dpiOf(FhWnd));
+
+    // The companion windows, all hidden.
+    frmProtocol = std::make_unique<TfrmProtocol>(FhWnd);
+    frmMessage = std::make_unique<TfrmMessage>(FhWnd);
     frmInfo = std::make_unique<TfrmInfo>(FhWnd, FController->catalog());
 
-    fillPortBoxAtStart(cbxPort, FController->options().port);
+    fillPortBoxAtStart(FControls[cIdPort], FController->options().port);
     // Ports that arrive or go: the watcher's hidden window hears
     // WM_DEVICECHANGE through this thread's message loop and wakes us at
     // once; the serial device map is read again besides, on a timer.
@@ -120,48 +83,6 @@ TfrmMain::~TfrmMain() {
     setBusyCursor(false);
 }
 
-void TfrmMain::createMenu() {
-    FMenuBar = CreateMenu();
-    menInfo = CreatePopupMenu();
-    AppendMenuW(menInfo, MF_STRING, cIdMenuFirmware, wide(cTextMenuFirmware).c_str());
-    AppendMenuW(menInfo, MF_STRING, cIdMenuFileVersion, wide(cTextMenuFileVersion).c_str());
-    AppendMenuW(menInfo, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menInfo, MF_STRING, cIdMenuExit, wide(cTextMenuExit).c_str());
-    insertAboutItem(menInfo, cIdMenuExit);
-    AppendMenuW(FMenuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menInfo),
-                wide(cMenuInfoCaption).c_str());
-    SetMenu(FhWnd, FMenuBar);
-    FMenuFileShown = true;
-}
-
-void TfrmMain::createControls() {
-    FhPanel = CreateWindowExW(
-        WS_EX_CONTROLPARENT, cPanelClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, FhWnd,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(cIdPanel)), GetModuleHandleW(nullptr), this);
-    // A thin line under the menu.
-    FhLine = child(FhPanel, L"STATIC", L"", WS_VISIBLE | SS_ETCHEDHORZ, -1);
-    Label1 =
-        child(FhPanel, L"STATIC", wide(cTextPortLabel).c_str(), WS_VISIBLE | SS_LEFT, cIdPortLabel);
-    cbxPort = child(FhPanel, WC_COMBOBOXW, L"",
-                    WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, cIdPort);
-    ProgressBar1 = child(FhPanel, PROGRESS_CLASSW, L"", WS_VISIBLE | PBS_SMOOTH, cIdProgress);
-    SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, 100);
-    SetWindowSubclass(ProgressBar1, progressWithText, 1, 0);
-    btnProg = child(FhPanel, L"BUTTON", wide(cTextUpdate).c_str(),
-                    WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, cIdUpdate);
-    btnFile =
-        child(FhPanel, L"BUTTON", wide(cTextFile).c_str(), WS_TABSTOP | BS_PUSHBUTTON, cIdFile);
-    btnClose = child(FhPanel, L"BUTTON", wide(cTextClose).c_str(),
-                     WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, cIdClose);
-    btnCancel =
-        child(FhPanel, L"BUTTON", wide(cTextCancel).c_str(), WS_TABSTOP | BS_PUSHBUTTON, cIdCancel);
-    chkReadInfoOnly = child(FhPanel, L"BUTTON", wide(cTextReadInfoOnly).c_str(),
-                            WS_TABSTOP | BS_AUTOCHECKBOX, cIdReadInfoOnly);
-    StatusBar1 = child(FhWnd, STATUSCLASSNAMEW, L"", WS_VISIBLE | SBARS_TOOLTIPS, cIdStatus);
-    int parts[1] = {-1};
-    SendMessageW(StatusBar1, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
-}
-
 void TfrmMain::applyDpi(int dpi) {
     FDpi = dpi;
     HFONT old = FFont;
@@ -173,42 +94,16 @@ void TfrmMain::applyDpi(int dpi) {
 }
 
 void TfrmMain::layout() {
-    const int d = FDpi;
-    const TMainWindowDesign& design = cMainWindowDesign;
-    const auto place = [d](HWND h, const TRect& r) {
-        MoveWindow(h, du(r.left, d), du(r.top, d), du(r.width, d), du(r.height, d), TRUE);
-    };
-    place(FhPanel, {0, 0, design.panel.width, design.panel.height});
-    MoveWindow(FhLine, 0, 0, du(design.panel.width, d), 2, TRUE);
-
-    TRect box = design.portBox;
-    box.height = design.portDropHeight;
-    place(cbxPort, box);
-    RECT closed{};
-    GetWindowRect(cbxPort, &closed); // the closed box's height
-    const int boxH = closed.bottom - closed.top;
-    const int labelH = lineHeightOf(Label1, FFont);
-    // Aligned with the text in the port box.
-    MoveWindow(Label1, du(design.portLabel.x, d), du(box.top, d) + (boxH - labelH) / 2,
-               du(design.portLabelWidth, d), labelH, TRUE);
-
-    place(ProgressBar1, design.progress);
-    const TMainButtons buttons = mainButtons(FState.fileShown);
-    place(btnProg, buttons.update);
-    if (FState.fileShown) place(btnFile, buttons.file);
-    place(btnClose, buttons.close);
-    place(btnCancel, buttons.cancel);
-    MoveWindow(chkReadInfoOnly, du(design.readInfoOnly.x, d), du(design.readInfoOnly.y, d),
-               du(design.readInfoOnlyWidth, d), labelH + du(6, d), TRUE);
-    SendMessageW(StatusBar1, WM_SIZE, 0, 0);
+    const TScale scale{FDpi};
+    const TSize panel{scale.du(cMainWindow.client.width), scale.du(cMainWindow.client.height)};
+    placeChild(FhPanel, {0, 0, panel.width, panel.height});
+    FControls.layOut(cMainWindow, panel, FDpi, FFont, FController->state().fileShown);
 }
 
 // Client area: the panel and the status bar, nothing below them.
 void TfrmMain::fitWindow() {
-    RECT status{};
-    GetWindowRect(StatusBar1, &status);
-    const int clientW = du(cMainWindowDesign.panel.width, FDpi);
-    const int clientH = du(cMainWindowDesign.panel.height, FDpi) + (status.bottom - status.top);
+    const int clientW = du(cMainWindow.client.width, FDpi);
+    const int clientH = du(cMainWindow.client.height, FDpi) + outerRectOf(statusBar()).height;
     SIZE outer = outerSizeFor(FhWnd, clientW, clientH, true);
     SetWindowPos(FhWnd, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -221,19 +116,20 @@ void TfrmMain::fitWindow() {
         SetWindowPos(FhWnd, nullptr, 0, 0, outer.cx, outer.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SendMessageW(StatusBar1, WM_SIZE, 0, 0);
+    SendMessageW(statusBar(), WM_SIZE, 0, 0);
 }
 
 void TfrmMain::centre() {
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
     GetMonitorInfoW(MonitorFromWindow(FhWnd, MONITOR_DEFAULTTOPRIMARY), &mi);
-    RECT r{};
-    GetWindowRect(FhWnd, &r);
-    const int w = r.right - r.left;
-    const int h = r.bottom - r.top;
-    SetWindowPos(FhWnd, nullptr, mi.rcWork.left + (mi.rcWork.right - mi.rcWork.left - w) / 2,
-                 mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - h) / 2, 0, 0,
+    RECT client{};
+    GetClientRect(FhWnd, &client);
+    const TRect place = windowPlace(cMainWindow, {.workArea = tRect(mi.rcWork),
+                                                  .frame = frameOf(FhWnd),
+                                                  .content = {client.right, client.bottom},
+                                                  .scale = TScale{FDpi}});
+    SetWindowPos(FhWnd, nullptr, place.left, place.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -245,7 +141,7 @@ void TfrmMain::show(int nCmdShow) {
 
 void TfrmMain::lookAtPorts() {
     if (FPortWatcher && FPortWatcher->changed(static_cast<std::int64_t>(GetTickCount64())))
-        portBoxChanged(cbxPort);
+        portBoxChanged(FControls[cIdPort]);
 }
 
 void TfrmMain::idle() {
@@ -257,28 +153,18 @@ void TfrmMain::idle() {
 // --- IUpdateFrontEnd ---------------------------------------------------------
 
 void TfrmMain::render(const TControllerState& state) {
-    const bool relayout = !FRendered || state.fileShown != FState.fileShown;
     FState = state;
-    FRendered = true;
-    if (relayout) layout();
-
     TControllerState shown = state;
     shown.closing = state.closing || (FCloseAsked && !state.busy);
     const TMainView v = mainView(shown);
+    FView = v;
     SetWindowTextW(FhWnd, wide(state.title).c_str());
     setStatus(state.status);
     setProgress(state.progress,
                 FController ? state.remainingAt(FController->nowMs()) : state.remainingMs);
-    EnableWindow(btnProg, v.updateEnabled);
-    ShowWindow(btnClose, v.closeShown ? SW_SHOWNA : SW_HIDE);
-    ShowWindow(btnCancel, v.cancelShown ? SW_SHOWNA : SW_HIDE);
-    EnableWindow(btnCancel, v.cancelEnabled);
-    EnableWindow(cbxPort, v.portEnabled);
-    ShowWindow(btnFile, v.fileShown ? SW_SHOWNA : SW_HIDE);
-    EnableWindow(btnFile, v.fileEnabled);
-    ShowWindow(chkReadInfoOnly, v.readInfoOnlyShown ? SW_SHOWNA : SW_HIDE);
-    renderMenu();
-    setBusyCursor(v.busyCursor);
+    FControls.render(cMainWindow, v);
+    renderMenu(menInfo, cMainWindow, v);
+    setBusyCursor(v[TCondition::busyCursor]);
     // A write in progress holds off a shutdown or log-off.
     if (state.busy != FShutdownBlocked) {
         FShutdownBlocked = state.busy;
@@ -298,29 +184,17 @@ void TfrmMain::showReport() {
     frmProtocol->show();
 }
 
-void TfrmMain::renderMenu() {
-    if (FState.fileShown != FMenuFileShown) {
-        if (FState.fileShown)
-            InsertMenuW(menInfo, 1, MF_BYPOSITION | MF_STRING, cIdMenuFileVersion, L"File version");
-        else
-            DeleteMenu(menInfo, cIdMenuFileVersion, MF_BYCOMMAND);
-        FMenuFileShown = FState.fileShown;
-    }
-    if (FMenuFileShown)
-        EnableMenuItem(menInfo, cIdMenuFileVersion,
-                       MF_BYCOMMAND | (FState.fileEnabled ? MF_ENABLED : MF_GRAYED));
-}
-
 void TfrmMain::setStatus(const std::string& text) {
     const std::wstring w = wide(text);
-    SendMessageW(StatusBar1, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(w.c_str()));
-    SendMessageW(StatusBar1, SB_SETTIPTEXTW, 0, reinterpret_cast<LPARAM>(w.c_str()));
+    SendMessageW(statusBar(), SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(w.c_str()));
+    SendMessageW(statusBar(), SB_SETTIPTEXTW, 0, reinterpret_cast<LPARAM>(w.c_str()));
 }
 
 void TfrmMain::setProgress(int percent, std::int64_t remainingMs) {
-    SendMessageW(ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    HWND bar = FControls[cIdProgress];
+    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
     const std::wstring text = wide(progressCaption(percent, remainingMs));
-    if (windowText(ProgressBar1) != text) SetWindowTextW(ProgressBar1, text.c_str());
+    if (windowText(bar) != text) SetWindowTextW(bar, text.c_str());
 }
 
 void TfrmMain::addReport(const TReportLine& line) {
@@ -360,53 +234,32 @@ void TfrmMain::closeNow() {
 
 // --- User actions ------------------------------------------------------------
 
-std::string TfrmMain::portText() const {
-    return narrow(windowText(cbxPort));
+void TfrmMain::command(int id) {
+    runCommand(static_cast<TControlId>(id), FView, *FController, *this);
 }
 
-bool TfrmMain::readInfoOnly() const {
-    return FState.readInfoOnlyShown &&
-           SendMessageW(chkReadInfoOnly, BM_GETCHECK, 0, 0) == BST_CHECKED;
+std::string TfrmMain::controlText(TControlId id) const {
+    return narrow(windowText(FControls[id]));
+}
+
+bool TfrmMain::isChecked(TControlId id) const {
+    return SendMessageW(FControls[id], BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string TfrmMain::chooseImageFile() {
+    return ::chooseImageFile(FhWnd);
+}
+
+void TfrmMain::closeWindow() {
+    PostMessageW(FhWnd, WM_CLOSE, 0, 0);
 }
 
 void TfrmMain::showOverview() {
-    const TRect args = overviewExecuteArgs(outerRectOf(FhWnd));
-    frmInfo->Execute(args.left, args.top, args.width, args.height);
+    frmInfo->Execute(outerRectOf(FhWnd));
 }
 
-void TfrmMain::command(int id) {
-    switch (id) {
-    case cIdUpdate:
-        if (IsWindowEnabled(btnProg)) FController->updateClicked(portText(), readInfoOnly());
-        break;
-    case cIdFile:
-        if (FState.fileShown && FState.fileEnabled) {
-            const std::string name = chooseImageFile(FhWnd);
-            if (!name.empty()) FController->fileClicked(name, portText(), readInfoOnly());
-        }
-        break;
-    case cIdCancel:
-        FController->cancelClicked();
-        break;
-    case cIdClose:
-    case cIdMenuExit:
-        PostMessageW(FhWnd, WM_CLOSE, 0, 0);
-        break;
-    case cIdMenuFirmware:
-        showOverview();
-        break;
-    case cIdMenuAbout:
-        showAbout(FhWnd);
-        break;
-    case cIdMenuFileVersion:
-        if (FState.fileShown && FState.fileEnabled) {
-            const std::string name = chooseImageFile(FhWnd);
-            if (!name.empty() && FController->fileVersionChosen(name)) showOverview();
-        }
-        break;
-    default:
-        break;
-    }
+void TfrmMain::showAbout() {
+    ::showAbout(FhWnd);
 }
 
 // --- Window procedures -------------------------------------------------------
@@ -467,7 +320,7 @@ LRESULT TfrmMain::onMessage(UINT m, WPARAM w, LPARAM l) {
         if (frmProtocol) frmProtocol->dockUnder(FhWnd);
         break;
     case WM_SIZE:
-        SendMessageW(StatusBar1, WM_SIZE, 0, 0);
+        SendMessageW(statusBar(), WM_SIZE, 0, 0);
         if (w != SIZE_MINIMIZED && frmProtocol) {
             // Restored: the report comes back under the main window, as wide
             // as it.
@@ -511,8 +364,8 @@ LRESULT TfrmMain::onMessage(UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(FhWnd, m, w, l);
 }
 
-// The panel hands the controls' commands to the main window and names
-// "Update" as the default button for Enter while it is usable.
+// The panel hands the controls' commands to the main window and names the
+// default button for Enter while it is usable.
 LRESULT CALLBACK TfrmMain::PanelProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     auto* self = windowObject<TfrmMain>(h, m, l);
     switch (m) {
@@ -520,7 +373,9 @@ LRESULT CALLBACK TfrmMain::PanelProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (self) return SendMessageW(self->FhWnd, WM_COMMAND, w, l);
         break;
     case DM_GETDEFID:
-        if (self && IsWindowEnabled(self->btnProg)) return MAKELRESULT(cIdUpdate, DC_HASDEFID);
+        if (const TControl* c = defaultControl(cMainWindow);
+            self && c && IsWindowEnabled(self->FControls[c->id]))
+            return MAKELRESULT(c->id, DC_HASDEFID);
         return 0;
     default:
         break;

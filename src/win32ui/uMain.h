@@ -7,7 +7,9 @@
 #pragma once
 
 #include "controller/uUpdateController.h"
+#include "desktop/uCommands.h"
 #include "serial/uPortWatcher.h"
+#include "win32ui/uControls.h"
 #include "win32ui/uPostSink.h"
 #include "win32ui/uWin.h"
 
@@ -18,7 +20,7 @@ class TfrmInfo;
 class TfrmMessage;
 class TfrmProtocol;
 
-class TfrmMain final : public IUpdateFrontEnd {
+class TfrmMain final : public IUpdateFrontEnd, private IWindowActions {
   public:
     explicit TfrmMain(TProgramOptions options);
     ~TfrmMain() override;
@@ -49,43 +51,38 @@ class TfrmMain final : public IUpdateFrontEnd {
     static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT onMessage(UINT m, WPARAM w, LPARAM l);
-    void createControls();
-    void createMenu();
     void applyDpi(int dpi);
     void layout();
     void fitWindow();
     void centre();
     void command(int id);
-    void showOverview();
+    // What the window does for a command (desktop/uCommands.h).
+    std::string controlText(TControlId id) const override;
+    bool isChecked(TControlId id) const override;
+    std::string chooseImageFile() override;
+    void closeWindow() override;
+    void showOverview() override;
+    void showAbout() override;
     void setStatus(const std::string& text);
     void setProgress(int percent, std::int64_t remainingMs);
-    void renderMenu();
-    std::string portText() const;
-    bool readInfoOnly() const;
     void idle();
     void showReport();
     void lookAtPorts();
 
+    HWND statusBar() const { return FControls[cIdStatus]; }
+
     HWND FhWnd = nullptr;
     HWND FhPanel = nullptr;
-    HWND FhLine = nullptr;
-    HWND Label1 = nullptr;
-    HWND cbxPort = nullptr;
-    HWND ProgressBar1 = nullptr;
-    HWND btnProg = nullptr;
-    HWND btnFile = nullptr;
-    HWND btnClose = nullptr;
-    HWND btnCancel = nullptr;
-    HWND chkReadInfoOnly = nullptr;
-    HWND StatusBar1 = nullptr;
+    // The controls, made from the window's description
+    // (desktop/uMainWindowDesign.h), found by their ids.
+    TWinControls FControls;
     HMENU FMenuBar = nullptr;
     HMENU menInfo = nullptr;
     HFONT FFont = nullptr;
     int FDpi = 96;
 
     TControllerState FState;
-    bool FRendered = false;
-    bool FMenuFileShown = true;
+    TMainView FView; // as rendered: the commands run only where it enables them
     bool FIdleDone = false;
     bool FClosing = false;
     bool FShutdownBlocked = false;

@@ -1,21 +1,18 @@
-// The report window: every step of a session as one time-stamped line
-// ("hh-nn-ss -> text").  Docked under the main window, as wide as it; it has
-// no close button, so the operator cannot close it.  Shown in internal mode
-// only; its lines are collected in every mode.
+// The report window (desktop/uReportDesign.h): every step of a session as
+// one time-stamped line ("hh-nn-ss -> text").  Docked under the main window,
+// as wide as it; it has no close button, so the operator cannot close it.
+// Shown in internal mode only; its lines are collected in every mode.
 #pragma once
 
-#include "win32ui/uWin.h"
+#include "win32ui/uDescribedWindow.h"
 
 #include <ctime>
 #include <string>
 
-class TfrmProtocol {
+class TfrmProtocol final : public TDescribedWindow {
   public:
     // Created hidden, under hMain's outer rectangle and as wide as it.
     explicit TfrmProtocol(HWND hMain);
-    ~TfrmProtocol();
-    TfrmProtocol(const TfrmProtocol&) = delete;
-    TfrmProtocol& operator=(const TfrmProtocol&) = delete;
 
     // Appends the line of text, stamped with the local time it was added at
     // (the controller's clock), and keeps the newest line in view.
@@ -28,11 +25,7 @@ class TfrmProtocol {
     void matchWidth(HWND hMain);
     void show();
     void dpiChanged(int dpi);
-    HWND handle() const { return FhWnd; }
 
   private:
-    static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
-    HWND FhWnd = nullptr;
-    HWND FhMemo = nullptr;
-    HFONT FFont = nullptr;
+    HWND FhMemo;
 };

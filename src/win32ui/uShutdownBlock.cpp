@@ -1,5 +1,8 @@
 #include "win32ui/uShutdownBlock.h"
 
+#include "desktop/uPlatformExtras.h"
+#include "win32ui/uDesign.h"
+
 namespace {
 
 using TReasonCreate = BOOL(WINAPI*)(HWND, LPCWSTR);
@@ -16,7 +19,7 @@ void setShutdownBlock(HWND hWnd, bool blocked) {
     if (blocked) {
         static const auto create = reinterpret_cast<TReasonCreate>(
             reinterpret_cast<void*>(user32("ShutdownBlockReasonCreate")));
-        if (create) create(hWnd, cShutdownBlockReason);
+        if (create) create(hWnd, wide(desktopText(cShutdownReasonText)).c_str());
     } else {
         static const auto destroy = reinterpret_cast<TReasonDestroy>(
             reinterpret_cast<void*>(user32("ShutdownBlockReasonDestroy")));

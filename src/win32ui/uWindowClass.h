@@ -2,6 +2,7 @@
 // this pointer over at creation; its window procedure finds it again.
 #pragma once
 
+#include "win32ui/uClassNames.h"
 #include "win32ui/uWin.h"
 
 // Registers the class once (later calls do nothing).

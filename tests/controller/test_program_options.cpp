@@ -1,15 +1,21 @@
 // What the program is started with: the "key:value" reader, the options in
 // both modes, the internal-mode switch read from its file, and the progress
-// bar's time left.
+// bar's time left, checked against a whole session's waits.
 #include "controller/uProgramOptions.h"
 #include "controller/uTimeLeft.h"
 #include "controller/uWinTools1V4.h"
+#include "fake_clock.h"
+#include "scripted_logger.h"
+#include "session/uTarvekCommThread.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -159,8 +165,42 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeLeftCase{120000, 99, 4500, "99% - 0:05 left"}, // the waits only
                       TimeLeftCase{120000, 100, 0, "100% - 0:00 left"}));
 
+// A sink that notes how many waits the session had made when its last
+// record was written ("Vector table is programmed.").
+class TLastRecordSink final : public INotifySink {
+  public:
+    explicit TLastRecordSink(const TFakeClock& clock) : FClock(clock) {}
+    void post(const TNotification& n) override {
+        if (n.kind == cNT_VECTOR_TABLE && n.value == 1) waitsBefore = FClock.sleeps.size();
+        last = n;
+    }
+    std::size_t waitsBefore = 0;
+    TNotification last{};
+
+  private:
+    const TFakeClock& FClock;
+};
+
+// The time left counts the waits after the last record as the session
+// makes them: a whole update against the scripted logger, whose waits after
+// its last record add up to them.
 TEST(TimeLeft, WaitsAfterTheLastRecordAreTheSessionsOwn) {
-    EXPECT_EQ(cWaitsAfterLastRecordMs, cFinishPauseMs + cRestartPauseMs);
+    TFakeClock clock;
+    TScriptedLogger logger{clock};
+    TLastRecordSink sink{clock};
+    TFWCatalog catalog;
+    std::atomic<bool> cancel{false};
+    CommThreadClass({&sink, TCmd::tCMD0, "COM5", &catalog, TSessionSettings{}, &cancel, &clock,
+                     logger.opener()})
+        ->Execute();
+    ASSERT_EQ(sink.last.kind, cNT_DONE);
+    ASSERT_GT(sink.waitsBefore, 0u);
+    const std::vector<int> after(clock.sleeps.begin() + static_cast<long>(sink.waitsBefore),
+                                 clock.sleeps.end());
+    EXPECT_EQ(std::accumulate(after.begin(), after.end(), std::int64_t{0}),
+              cWaitsAfterLastRecordMs);
+    EXPECT_EQ(after.size(), 2u); // the pause before the finish record, the restart
+
     EXPECT_EQ(progressCaption(37, 65000), "37% - 1:05 left");
     EXPECT_EQ(progressCaption(37, 64001), "37% - 1:05 left"); // seconds rounded up
     EXPECT_EQ(progressCaption(37, -1), "37%");

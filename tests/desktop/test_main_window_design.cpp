@@ -1,19 +1,74 @@
+// The windows' descriptions as both desktop programs lay them out: the main
+// window's places, its view of the controller's state, and what every
+// window's table must hold so that one entry adds a control to both programs.
 #include "controller/uUpdateController.h"
+#include "desktop/uControlLayout.h"
 #include "desktop/uMainWindowDesign.h"
+#include "desktop/uMessageDesign.h"
+#include "desktop/uOverviewDesign.h"
+#include "desktop/uReportDesign.h"
 
 #include <gtest/gtest.h>
 
-TEST(MainWindowDesign, UpdateAndFileShareThePlaceOfOneButton) {
-    const TMainButtons without = mainButtons(false);
-    EXPECT_EQ(without.update, (TRect{50, 107, 139, 41})); // as wide as "Close"
-    EXPECT_EQ(without.file.width, 0);
-    EXPECT_EQ(without.close, (TRect{250, 107, 139, 41}));
-    EXPECT_EQ(without.cancel, without.close);
+#include <set>
+#include <string>
 
-    const TMainButtons with = mainButtons(true);
-    EXPECT_EQ(with.update, (TRect{50, 107, 69, 41}));        // half of "Close"
-    EXPECT_EQ(with.file, (TRect{50 + 69 + 8, 107, 69, 41})); // 8 right of "Update"
-    EXPECT_EQ(with.close, without.close);
+namespace {
+
+constexpr TScale cDesignScale{cDesignUnitsPerInch}; // pixels = design units
+const TSize cPanel = cMainWindow.client;
+
+// The toolkit's heights, as a test toolkit would measure them.
+int naturalHeight(const TControl& c) {
+    switch (c.kind) {
+    case TControlKind::portBox:
+        return 25;
+    case TControlKind::label:
+        return 15;
+    default:
+        return 20;
+    }
+}
+
+TRect placeIn(bool fileShown, TControlId id, TScale scale = cDesignScale) {
+    const TSize panel{scale.du(cPanel.width), scale.du(cPanel.height)};
+    return placeOf(cMainWindow, controlPlaces(cMainWindow, panel, scale, fileShown, naturalHeight),
+                   id);
+}
+
+const TWindowDescription* const cWindows[] = {&cMainWindow, &cReportWindow, &cMessageWindow,
+                                              &cOverviewWindow};
+
+bool overlap(const TRect& a, const TRect& b) {
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
+} // namespace
+
+TEST(MainWindowDesign, UpdateAndFileShareThePlaceOfOneButton) {
+    EXPECT_EQ(placeIn(false, cIdUpdate), (TRect{50, 107, 139, 41})); // as wide as "Close"
+    EXPECT_EQ(placeIn(false, cIdClose), (TRect{250, 107, 139, 41}));
+    EXPECT_EQ(placeIn(false, cIdCancel), placeIn(false, cIdClose));
+
+    EXPECT_EQ(placeIn(true, cIdUpdate), (TRect{50, 107, 69, 41}));        // half of "Close"
+    EXPECT_EQ(placeIn(true, cIdFile), (TRect{50 + 69 + 8, 107, 69, 41})); // 8 right of "Update"
+    EXPECT_EQ(placeIn(true, cIdClose), placeIn(false, cIdClose));
+}
+
+TEST(MainWindowDesign, TheToolkitsHeightsAndTheLabelOnThePortBox) {
+    for (const TScale scale : {TScale{96}, TScale{144}}) {
+        SCOPED_TRACE(scale.pixelsPerInch);
+        const TRect box = placeIn(false, cIdPort, scale);
+        const TRect label = placeIn(false, cIdPortLabel, scale);
+        EXPECT_EQ(box, (TRect{scale.du(96), scale.du(14), scale.du(329), 25})); // closed
+        EXPECT_EQ(label.height, 15);
+        EXPECT_EQ(label.top, box.top + (25 - 15) / 2); // its text level with the box's
+        EXPECT_EQ(label.left, scale.du(16));
+        EXPECT_EQ(placeIn(false, cIdReadInfoOnly, scale).height, 20);
+        // The line under the menu: the panel's width, two pixels at any scale.
+        EXPECT_EQ(placeIn(false, cIdLine, scale), (TRect{0, 0, scale.du(cPanel.width), 2}));
+        EXPECT_EQ(placeIn(false, cIdStatus, scale), TRect{}); // the toolkit's own place
+    }
 }
 
 TEST(MainWindowDesign, UnitsScaleToTheScreenLikeTheSystem) {
@@ -44,8 +99,10 @@ TEST(MainWindowDesign, ViewFollowsTheControllerState) {
     idle.fileShown = true;
     idle.readInfoOnlyShown = true;
     TMainView v = mainView(idle);
-    EXPECT_TRUE(v.updateEnabled && v.closeShown && !v.cancelShown && v.portEnabled);
-    EXPECT_TRUE(v.fileShown && v.fileEnabled && v.readInfoOnlyShown && !v.busyCursor);
+    using C = TCondition;
+    EXPECT_TRUE(v[C::always] && v[C::updateEnabled] && v[C::closeShown] && !v[C::cancelShown]);
+    EXPECT_TRUE(v[C::portEnabled] && v[C::fileShown] && v[C::fileEnabled]);
+    EXPECT_TRUE(v[C::readInfoOnlyShown] && !v[C::busyCursor]);
 
     TControllerState busy = idle;
     busy.busy = true;
@@ -56,22 +113,88 @@ TEST(MainWindowDesign, ViewFollowsTheControllerState) {
     busy.fileEnabled = false;
     busy.busyCursor = true;
     v = mainView(busy);
-    EXPECT_TRUE(!v.updateEnabled && !v.closeShown && v.cancelShown && v.cancelEnabled);
-    EXPECT_TRUE(!v.portEnabled && !v.fileEnabled && v.busyCursor);
+    EXPECT_TRUE(!v[C::updateEnabled] && !v[C::closeShown] && v[C::cancelShown]);
+    EXPECT_TRUE(v[C::cancelEnabled] && !v[C::portEnabled] && !v[C::fileEnabled]);
+    EXPECT_TRUE(v[C::busyCursor] && v[C::fileShown]);
 
     // "Yes" to closing while busy: the program shows that it is ending.
     TControllerState closing = busy;
     closing.closing = true;
     v = mainView(closing);
-    EXPECT_TRUE(v.cancelShown);
-    EXPECT_FALSE(v.cancelEnabled);
-    EXPECT_TRUE(v.busyCursor);
-    EXPECT_FALSE(v.updateEnabled);
+    EXPECT_TRUE(v[C::cancelShown] && !v[C::cancelEnabled] && v[C::busyCursor]);
+    EXPECT_FALSE(v[C::updateEnabled]);
     // The session has ended, the window is about to go: it does not flash
-    // its idle state.
+    // its idle state; the mode's controls stay as they were.
     TControllerState ended;
     ended.closing = true;
+    ended.readInfoOnlyShown = true;
     v = mainView(ended);
-    EXPECT_TRUE(v.cancelShown && !v.cancelEnabled && !v.closeShown && !v.updateEnabled);
-    EXPECT_TRUE(!v.portEnabled && !v.fileEnabled && v.busyCursor);
+    EXPECT_TRUE(v[C::cancelShown] && !v[C::cancelEnabled] && !v[C::closeShown]);
+    EXPECT_TRUE(!v[C::updateEnabled] && !v[C::portEnabled] && !v[C::fileEnabled]);
+    EXPECT_TRUE(v[C::busyCursor] && v[C::readInfoOnlyShown] && !v[C::fileShown]);
+}
+
+// What lets one entry add a control to both programs: each window's ids and
+// names tell its controls apart, a label's control exists, a window with
+// buttons has one default button, and in every state the controls shown lie on the panel
+// without covering each other.
+TEST(WindowDescriptions, EveryTableIsWellFormed) {
+    for (const TWindowDescription* w : cWindows) {
+        SCOPED_TRACE(w->name);
+        std::set<int> ids;
+        std::set<std::string> names;
+        int defaults = 0;
+        int buttons = 0;
+        for (const TControl& c : w->controls) {
+            buttons += c.kind == TControlKind::button;
+            EXPECT_TRUE(ids.insert(c.id).second) << c.id;
+            if (*c.name) {
+                EXPECT_TRUE(names.insert(c.name).second) << c.name;
+            }
+            if (c.alignedWith != cIdNone) {
+                EXPECT_NE(findControl(*w, c.alignedWith), nullptr);
+            }
+            if (c.kind == TControlKind::button || c.kind == TControlKind::checkBox ||
+                c.kind == TControlKind::label) {
+                EXPECT_NE(std::string(desktopText(c.text)), "") << c.id;
+            }
+            defaults += c.isDefault;
+        }
+        for (const TMenuEntry& e : w->menu) {
+            if (e.id != cIdNone) {
+                EXPECT_TRUE(ids.insert(e.id).second) << e.id;
+            }
+        }
+        EXPECT_EQ(defaults, buttons > 0 ? 1 : 0);
+        EXPECT_NE(std::string(desktopText(w->caption)), "");
+    }
+
+    TControllerState idle;
+    TControllerState busy;
+    busy.busy = busy.cancelShown = busy.busyCursor = true;
+    busy.updateEnabled = busy.closeShown = busy.portEnabled = busy.fileEnabled = false;
+    TControllerState ending = busy;
+    ending.closing = true;
+    for (const bool file : {false, true}) {
+        for (TControllerState s : {idle, busy, ending}) {
+            s.fileShown = file;
+            s.readInfoOnlyShown = true;
+            const TMainView v = mainView(s);
+            const std::vector<TRect> places =
+                controlPlaces(cMainWindow, cPanel, cDesignScale, file, naturalHeight);
+            const TRect panel{0, 0, cPanel.width, cPanel.height};
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                const TControl& a = cMainWindow.controls[i];
+                if (a.dock == TDock::bottom || !v[a.shown]) continue;
+                EXPECT_TRUE(places[i].left >= 0 && places[i].top >= 0 &&
+                            places[i].right() <= panel.width && places[i].bottom() <= panel.height)
+                    << a.name;
+                for (std::size_t j = i + 1; j < places.size(); ++j) {
+                    const TControl& b = cMainWindow.controls[j];
+                    if (b.dock == TDock::bottom || !v[b.shown]) continue;
+                    EXPECT_FALSE(overlap(places[i], places[j])) << a.name << " and " << b.name;
+                }
+            }
+        }
+    }
 }

@@ -1,10 +1,14 @@
 // Where the companion windows go over and under the main window, and how
 // large they are.
+#include "desktop/uMainWindowDesign.h"
 #include "desktop/uMessageDesign.h"
 #include "desktop/uOverviewDesign.h"
 #include "desktop/uReportDesign.h"
+#include "desktop/uWindowPlace.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 constexpr TScale c96{96};
@@ -26,7 +30,9 @@ TEST(MessagePlacement, OverTheLowerPartOfTheMainWindow) {
     EXPECT_EQ(l.button, (TRect{2, c96.du(101) - c96.du(45) + 2, c96.du(93), c96.du(45) - 4}));
     EXPECT_EQ(l.textBox.left, 2);
     EXPECT_EQ(l.textBox.width, 480 - frame.width - 4);
-    EXPECT_EQ(messageTextBoxWidth(covered.width, frame, c96), l.textBox.width);
+    // Without a text's height: the design height, and the width the text is
+    // wrapped at.
+    EXPECT_EQ(messageLayout(covered, frame, 0, c96).textBox, l.textBox);
     EXPECT_EQ(l.textBox.bottom(), l.button.top - 2); // the strip starts under the text box
 }
 
@@ -54,19 +60,22 @@ TEST(MessagePlacement, GrowsUpwardsUntilTheWholeTextFits) {
 
 TEST(OverviewPlacement, OverTheMainWindowsCornerWithItsHeight) {
     const TRect mainOuter{100, 200, 451, 265};
-    const TRect args = overviewExecuteArgs(mainOuter);
-    EXPECT_EQ(args, (TRect{100, 200, 676, 265})); // 451 * 3 / 2 rounds toward zero
     const TSize frame{8, 30};
-    const TOverviewLayout l = overviewLayout(args, 400, frame, c96);
+    const TOverviewLayout l = overviewLayout(mainOuter, 400, frame, c96);
     EXPECT_EQ(l.outer, (TRect{100, 200, 408, 265}));
     EXPECT_EQ(l.list, (TRect{0, 0, 400, 265 - 30 - 37}));
     EXPECT_EQ(l.button, (TRect{13, 265 - 30 - 37 + 7, 98, 24}));
 
     // At 144 ppi the strip and the button scale; the window still takes the
     // main window's height.
-    const TOverviewLayout big = overviewLayout(args, 600, frame, c144);
+    const TOverviewLayout big = overviewLayout(mainOuter, 600, frame, c144);
     EXPECT_EQ(big.outer.height, 265);
     EXPECT_EQ(big.button, (TRect{20, 265 - 30 - 56 + 11, 147, 36}));
+
+    // A main window lower than the strip: the strip and "OK" stay whole.
+    const TOverviewLayout low = overviewLayout({100, 200, 451, 50}, 400, frame, c96);
+    EXPECT_EQ(low.list.height, 0);
+    EXPECT_EQ(low.button, (TRect{13, 7, 98, 24}));
 }
 
 TEST(OverviewColumns, WiderOfHeaderAndCellsPlusFiveSummedPlusThirty) {
@@ -75,10 +84,36 @@ TEST(OverviewColumns, WiderOfHeaderAndCellsPlusFiveSummedPlusThirty) {
     EXPECT_EQ(overviewColumnWidth(0, 0), 5);
     EXPECT_EQ(overviewClientWidth({65, 40, 80, 110, 123, 30}), 448 + 30);
     EXPECT_EQ(overviewClientWidth({}), 30);
-    // The rule has no memory: the same texts give the same width at every
-    // opening.
-    const std::vector<int> columns = {overviewColumnWidth(60, 45), overviewColumnWidth(20, 118)};
-    EXPECT_EQ(overviewClientWidth(columns), overviewClientWidth(columns));
+    // The rule has no memory: an opening with other texts in between leaves
+    // the width of the same texts as it was.
+    const auto widthOf = [](int header, int cells) {
+        return overviewClientWidth({overviewColumnWidth(header, cells)});
+    };
+    const int first = widthOf(60, 45);
+    EXPECT_EQ(first, 60 + 5 + 30);
+    EXPECT_EQ(widthOf(20, 300), 300 + 5 + 30);
+    EXPECT_EQ(widthOf(60, 45), first);
+}
+
+TEST(MainWindowPlacement, CentredOnTheWorkArea) {
+    const TSize frame{8, 30};
+    const struct {
+        TRect workArea;
+        TSize client;
+        TPoint at;
+    } cases[] = {
+        {{0, 0, 1024, 768}, {353, 180}, {(1024 - 361) / 2, (768 - 210) / 2}},
+        {{0, 0, 1024, 768}, {354, 181}, {(1024 - 362) / 2, (768 - 211) / 2}},
+        {{1920, 40, 1280, 984}, {441, 225}, {1920 + (1280 - 449) / 2, 40 + (984 - 255) / 2}},
+    };
+    for (const auto& c : cases) {
+        const TRect r =
+            windowPlace(cMainWindow, {.workArea = c.workArea, .frame = frame, .content = c.client});
+        EXPECT_EQ(r, (TRect{c.at.x, c.at.y, c.client.width + 8, c.client.height + 30}));
+        // As much room on either side, give or take the odd pixel.
+        EXPECT_LE(std::abs((r.left - c.workArea.left) - (c.workArea.right() - r.right())), 1);
+        EXPECT_LE(std::abs((r.top - c.workArea.top) - (c.workArea.bottom() - r.bottom())), 1);
+    }
 }
 
 TEST(ReportDocking, UnderTheMainWindowUnlessMinimised) {

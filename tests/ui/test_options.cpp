@@ -121,10 +121,7 @@ void TestOptions::windowModes() {
     int sessions = 0;
     TMainSetup setup;
     setup.args = QStringList{QStringLiteral("tarvek2-update")} + args;
-    setup.commThreadClass = [&sessions](TSessionContext) -> std::unique_ptr<TCommThread> {
-        ++sessions;
-        return nullptr;
-    };
+    setup.commThreadClass = countingSessions(sessions);
     auto w = makeMain(std::move(setup));
     TShown shown;
     shown.attach(*w);
@@ -132,7 +129,7 @@ void TestOptions::windowModes() {
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QTest::qWait(20); // the first idle moment
 
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvek2 Firmware Update"));
+    QCOMPARE(w->windowTitle(), qText(TTextId::appTitle));
     const TProgramOptions& o = w->controller().options();
     QCOMPARE(o.iFileMode, fileMode);
     QCOMPARE(o.bClearWarning, clearWarning);

@@ -1,9 +1,15 @@
 // The companion windows: report lines, the message window's place and keys,
 // the confirmation question, the firmware overview, and the report docked
 // under the main window.
+#include "desktop/uMainWindowDesign.h"
+#include "desktop/uMessageBoxDesign.h"
+#include "desktop/uMessageDesign.h"
+#include "desktop/uOverviewDesign.h"
+#include "desktop/uReportDesign.h"
 #include "images/uOverview.h"
 #include "session/uNotifyTexts.h"
 #include "ui/uConfirm.h"
+#include "ui/uDesign.h"
 #include "ui/uInfo.h"
 #include "window_test_support.h"
 
@@ -50,7 +56,7 @@ void TestWindows::reportLineFormat() {
 
 void TestWindows::reportAddAndClear() {
     TfrmProtocol report(nullptr);
-    QCOMPARE(report.windowTitle(), QStringLiteral("Report"));
+    QCOMPARE(report.windowTitle(), qText(cReportWindow.caption));
     QVERIFY(report.lines().isEmpty());
     // Each line carries the time it was added at, as the controller's
     // clock gave it.
@@ -77,7 +83,7 @@ void TestWindows::reportAddAndClear() {
 
 void TestWindows::messageWindowPlacedOverMainWindow() {
     TfrmMessage msg(nullptr);
-    QCOMPARE(msg.windowTitle(), QStringLiteral("Information"));
+    QCOMPARE(msg.windowTitle(), qText(cMessageWindow.caption));
     QString shown;
     msg.onShowMsg = [&shown](const QString& t) { shown = t; };
     const int ownHeight = msg.frameGeometry().height();
@@ -187,9 +193,9 @@ void TestWindows::confirmQuestion() {
         });
         const bool answer = askConfirm(nullptr, QString::fromLatin1(cAskCloseBusy));
         QCOMPARE(answer, c.answer);
-        QCOMPARE(caption, QStringLiteral("Confirm"));
+        QCOMPARE(caption, qText(cConfirmBox.caption));
         buttons.sort();
-        QCOMPARE(buttons, (QStringList{"No", "Yes"}));
+        QCOMPARE(buttons, (QStringList{qText(TTextId::no), qText(TTextId::yes)}));
         QCOMPARE(text,
                  QStringLiteral("The update is not finished!\nDo you really close the program ?"));
     }
@@ -215,20 +221,25 @@ void TestWindows::overviewRows() {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     TfrmInfo* info = w->infoWindow();
-    QCOMPARE(info->windowTitle(), QStringLiteral("Overview"));
+    QCOMPARE(info->windowTitle(), qText(cOverviewWindow.caption));
     QStringList headers;
     for (int c = 0; c < info->list()->columnCount(); ++c)
         headers << info->list()->headerItem()->text(c);
-    QCOMPARE(headers, (QStringList{"Firmware", "Version", "Platform", "Print", "Date", "BL"}));
+    QStringList described;
+    for (const TTextId id : cOverviewWindow.columns)
+        described << qText(id);
+    QCOMPARE(headers, described);
     QVERIFY(!info->list()->header()->sectionsClickable());
 
     const QList<QStringList> expected{
         {"Tarvek2", "2.08", "F5438 WD2", "A10g WLAN UART", "01.12.2021 09:05:06", "3.0"},
         {"Tarvek2", "2.08", "F5438 WD2", "A10e WLAN UART", "01.12.2021 09:05:00", "3.0"},
     };
+    int firstWidth = 0;
     for (int selected : {-1, 1, 2}) {
         w->catalog().iSelectedFW = selected;
-        // "Firmware" twice: the same rows, not twice as many.
+        // "Firmware" twice: the same rows, not twice as many, and the same
+        // width at every opening.
         for (int round = 0; round < 2; ++round) {
             QList<QStringList> rows;
             int columnsSum = 0;
@@ -250,6 +261,8 @@ void TestWindows::overviewRows() {
             firmware->trigger();
             QCOMPARE(rows, expected);
             QCOMPARE(clientWidth, columnsSum + 30);
+            if (firstWidth == 0) firstWidth = clientWidth;
+            QCOMPARE(clientWidth, firstWidth);
             QCOMPARE(placed.topLeft(), w->frameGeometry().topLeft());
             QCOMPARE(placed.height(), w->frameGeometry().height());
             QVERIFY(!info->isVisible());
@@ -323,16 +336,21 @@ void TestWindows::controlsAreNamedByTheirText() {
         named << b->text();
     }
     named.sort();
-    QCOMPARE(named, (QStringList{"Cancel", "Close", "File", "Read info only", "Update"}));
+    QStringList described;
+    for (const TControl& c : cMainWindow.controls)
+        if (c.kind == TControlKind::button || c.kind == TControlKind::checkBox)
+            described << qText(c.text);
+    described.sort();
+    QCOMPARE(named, described);
     // The port box is labelled by "Comport:"; its text, the port, is its value.
     auto* box = w->findChild<QComboBox*>(QStringLiteral("cbxPort"));
     QAccessibleInterface* boxA = QAccessible::queryAccessibleInterface(box);
     QCOMPARE(boxA->text(QAccessible::Value), box->currentText());
     bool labelled = false;
     for (const auto& [other, relation] : boxA->relations(QAccessible::Label))
-        labelled = labelled || other->text(QAccessible::Name) == QStringLiteral("Comport:");
+        labelled = labelled || other->text(QAccessible::Name) == qText(TTextId::portLabel);
     QVERIFY(labelled);
-    QCOMPARE(nameOf(w->findChild<QLabel*>(QStringLiteral("Label1"))), QStringLiteral("Comport:"));
+    QCOMPARE(nameOf(w->findChild<QLabel*>(QStringLiteral("Label1"))), qText(TTextId::portLabel));
 }
 
 TARVEK2_UI_TEST_MAIN(TestWindows)

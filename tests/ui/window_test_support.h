@@ -75,6 +75,14 @@ struct TSilentLine {
     }
 };
 
+// A session that is counted instead of started.
+inline TCommThreadFactory countingSessions(int& sessions) {
+    return [&sessions](TSessionContext) -> std::unique_ptr<TCommThread> {
+        ++sessions;
+        return nullptr;
+    };
+}
+
 // Records what the window shows in its message window and how often it beeps,
 // instead of running the message window modally.
 struct TShown {

@@ -2,7 +2,9 @@
 // cannot read under Wine (the menu) and the small parts the windows are
 // built from.  The end-to-end behaviour is ui_driver's (test_windows_gui.sh).
 #include "controller/uTimeLeft.h"
-#include "win32ui/uControlIds.h"
+#include "desktop/uControlIds.h"
+#include "desktop/uMainWindowDesign.h"
+#include "win32ui/uClassNames.h"
 #include "win32ui/uDesign.h"
 #include "win32ui/uMain.h"
 #include "win32ui/uMessage.h"
@@ -59,23 +61,21 @@ HWND plainWindow() {
 
 } // namespace
 
+// The menu as the description has it, "File version" only with "File".
 TEST(Win32MainWindow, MenuFollowsTheMode) {
-    const struct {
-        int fileMode;
-        std::vector<std::string> entries;
-    } cases[] = {
-        {0, {"Firmware", "-", "About", "Exit"}},
-        {1, {"Firmware", "-", "About", "Exit"}},
-        {2, {"Firmware", "File version", "-", "About", "Exit"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("iFileMode " + std::to_string(c.fileMode));
-        TfrmMain frm(optionsFor(c.fileMode));
+    for (const int fileMode : {0, 1, 2}) {
+        SCOPED_TRACE("iFileMode " + std::to_string(fileMode));
+        std::vector<std::string> expected;
+        for (const TMenuEntry& e : cMainWindow.menu)
+            if (e.shown != TCondition::fileShown || fileMode == 2)
+                expected.push_back(e.id == cIdNone ? "-" : desktopString(e.text));
+        TfrmMain frm(optionsFor(fileMode));
         HMENU bar = GetMenu(frm.handle());
         ASSERT_NE(bar, nullptr);
-        EXPECT_EQ(menuEntries(bar), std::vector<std::string>{"Info v2021-12-01"});
-        EXPECT_EQ(menuEntries(GetSubMenu(bar, 0)), c.entries);
-        EXPECT_EQ(narrow(windowText(frm.handle())), "Tarvek2 Firmware Update");
+        EXPECT_EQ(menuEntries(bar),
+                  std::vector<std::string>{desktopString(cMainWindow.menuCaption)});
+        EXPECT_EQ(menuEntries(GetSubMenu(bar, 0)), expected);
+        EXPECT_EQ(narrow(windowText(frm.handle())), desktopString(cMainWindow.caption));
     }
 }
 
@@ -86,8 +86,8 @@ TEST(Win32MainWindow, ClientAreaIsThePanelAndTheStatusBar) {
     RECT status{};
     GetClientRect(frm.handle(), &client);
     GetWindowRect(GetDlgItem(frm.handle(), cIdStatus), &status);
-    EXPECT_EQ(client.right, du(441, dpi));
-    EXPECT_EQ(client.bottom, du(201, dpi) + (status.bottom - status.top));
+    EXPECT_EQ(client.right, du(cMainWindow.client.width, dpi));
+    EXPECT_EQ(client.bottom, du(cMainWindow.client.height, dpi) + (status.bottom - status.top));
 }
 
 TEST(Win32MainWindow, ClosingWhileBusyShowsThatTheProgramIsEnding) {

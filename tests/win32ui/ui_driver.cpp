@@ -1,23 +1,28 @@
 // ui_driver.exe: drives tarvek2-update.exe from outside, as an operator
 // would, and checks what the windows show.  One scenario a run:
 //
+// The scenarios both desktop programs run (tests/support/desktop_scenarios.h):
+//
 //   ui_driver update    PROGRAM   full update on COM5, "No" then "Yes" to the question
 //   ui_driver cancel    PROGRAM   "Cancel" during the update on COM5
 //   ui_driver restart   PROGRAM   silent logger on COM6: restarts, then "Cancel"
+//   ui_driver closebusy PROGRAM [PORT]   closing while busy: "No" keeps it, "Yes"
+//                                  ends it within 1.5 s in every phase, "Cancel"
+//                                  disabled (PORT: a paced logger, default COM5)
+//   ui_driver remedy    PROGRAM [DIR]   a missing port: the message window shows
+//                                  the cause and remedy in full (picture into DIR)
+//
+// and the Win32 program's own:
+//
 //   ui_driver intern    PROGRAM FILE   internal mode with "f:+": report window, "Read
 //                                  info only", "File" and "File version" with a
 //                                  name outside the code page, the overview (one
 //                                  width at every opening, the keyboard back after
 //                                  a message over it)
-//   ui_driver closebusy PROGRAM [PORT]   closing while busy: "No" keeps it, "Yes"
-//                                  ends it within 1.5 s in every phase, "Cancel"
-//                                  disabled (PORT: a paced logger, default COM5)
 //   ui_driver shutdown  PROGRAM   WM_QUERYENDSESSION refused while busy, with a
 //                                  reason; WM_ENDSESSION ends the session
 //   ui_driver minimise  PROGRAM   internal mode: minimised during an update, the
 //                                  report keeps its size and comes back docked
-//   ui_driver remedy    PROGRAM [DIR]   a missing port: the message window shows
-//                                  the cause and remedy in full (picture into DIR)
 //   ui_driver ports     PROGRAM   the port box from the registry's serial device map,
 //                                  refilled when a port arrives (WM_DEVICECHANGE)
 //   ui_driver screenshots PROGRAM DIR   pictures of the windows as BMP files in DIR
@@ -29,10 +34,16 @@
 // failed checks (0: all passed).
 #include "ui_driver.h"
 
-#include "win32ui/uControlIds.h"
+#include "desktop/uControlIds.h"
+#include "desktop/uDesktopTexts.h"
+#include "desktop/uOverviewDesign.h"
+#include "desktop/uReportDesign.h"
+#include "desktop_scenarios.h"
+#include "win32ui/uClassNames.h"
 
 #include <dbt.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,8 +65,12 @@ void check(bool ok, const std::string& what) {
     if (!ok) ++gFailures;
 }
 
-template <typename T> std::string quoted(const T& v) {
+template <typename T> std::string inQuotes(const T& v) {
     return "'" + std::string(v) + "'";
+}
+
+std::wstring caption(TTextId id) {
+    return wide(desktopText(id));
 }
 
 void sleepMs(int ms) {
@@ -129,14 +144,20 @@ class TApp {
     }
     std::string progressText() const { return narrow(textOf(ctl(cIdProgress))); }
     std::string port() const { return narrow(textOf(ctl(cIdPort))); }
-    HWND confirmBox() const { return findTopWindow(FPi.dwProcessId, L"#32770", L"Confirm"); }
+    HWND confirmBox() const {
+        return findTopWindow(FPi.dwProcessId, L"#32770", caption(TTextId::confirmCaption).c_str());
+    }
     HWND messageWindow() const {
-        return findTopWindow(FPi.dwProcessId, cMessageClass, L"Information");
+        return findTopWindow(FPi.dwProcessId, cMessageClass,
+                             caption(TTextId::messageCaption).c_str());
     }
     HWND reportWindow() const {
         return findTopWindow(FPi.dwProcessId, cReportClass, nullptr, true);
     }
-    HWND overview() const { return findTopWindow(FPi.dwProcessId, cOverviewClass, L"Overview"); }
+    HWND overview() const {
+        return findTopWindow(FPi.dwProcessId, cOverviewClass,
+                             caption(TTextId::overviewCaption).c_str());
+    }
     HWND openDialog() const { return findTopWindow(FPi.dwProcessId, L"#32770", L"Open"); }
     std::vector<std::string> report() const {
         return linesOf(textOf(GetDlgItem(reportWindow(), cIdMemo)));
@@ -152,19 +173,32 @@ class TApp {
         return static_cast<long>(code);
     }
 
-    // The idle state: "Update" usable, "Close" in place of "Cancel", the
-    // port box usable, the program's name in the title.
-    void checkIdle(const std::string& when) const {
-        check(enabled(cIdUpdate) && shown(cIdUpdate), when + ": \"Update\" enabled");
-        check(shown(cIdClose) && !shown(cIdCancel), when + ": \"Close\" shown, \"Cancel\" hidden");
-        check(enabled(cIdPort), when + ": port box enabled");
-        check(title() == "Tarvek2 Firmware Update", when + ": title " + quoted(title()));
+    // Whether the controls show the phase (desktop_scenarios.h).
+    bool inPhase(TPhase phase) const {
+        for (const TSeen& c : phaseView(phase))
+            if ((c.shown >= 0 && shown(c.id) != (c.shown == 1)) ||
+                (c.enabled >= 0 && enabled(c.id) != (c.enabled == 1)))
+                return false;
+        return true;
     }
-    void checkBusy(const std::string& when) const {
-        check(!enabled(cIdUpdate), when + ": \"Update\" disabled");
-        check(!shown(cIdClose) && shown(cIdCancel), when + ": \"Cancel\" shown, \"Close\" hidden");
-        check(!enabled(cIdPort), when + ": port box disabled");
+    void checkPhase(TPhase phase, const std::string& when) const {
+        for (const TSeen& c : phaseView(phase)) {
+            const std::string name = inQuotes(narrow(textOf(ctl(c.id))));
+            if (c.shown >= 0)
+                check(shown(c.id) == (c.shown == 1), when + ": control " + std::to_string(c.id) +
+                                                         " " + name +
+                                                         (c.shown ? " shown" : " hidden"));
+            if (c.enabled >= 0)
+                check(enabled(c.id) == (c.enabled == 1),
+                      when + ": control " + std::to_string(c.id) + " " + name +
+                          (c.enabled ? " enabled" : " disabled"));
+        }
+        if (phase == TPhase::idle)
+            check(title() == desktopString(TTextId::appTitle),
+                  when + ": title " + inQuotes(title()));
     }
+    void checkIdle(const std::string& when) const { checkPhase(TPhase::idle, when); }
+    void checkBusy(const std::string& when) const { checkPhase(TPhase::busy, when); }
 
     HWND main = nullptr;
     HWND panel = nullptr;
@@ -183,9 +217,9 @@ void answerConfirm(const TApp& app, const std::string& question, bool yes) {
     check(box != nullptr, "\"Confirm\" box appears");
     if (!box) return;
     check(noCr(narrow(textOf(GetDlgItem(box, 0xFFFF)))) == noCr(question),
-          "question " + quoted(noCr(narrow(textOf(GetDlgItem(box, 0xFFFF))))));
-    check(narrow(textOf(GetDlgItem(box, IDYES))) == "Yes" &&
-              narrow(textOf(GetDlgItem(box, IDNO))) == "No",
+          "question " + inQuotes(noCr(narrow(textOf(GetDlgItem(box, 0xFFFF))))));
+    check(narrow(textOf(GetDlgItem(box, IDYES))) == desktopString(TTextId::yes) &&
+              narrow(textOf(GetDlgItem(box, IDNO))) == desktopString(TTextId::no),
           "buttons \"Yes\" and \"No\"");
     // The default button is drawn with the bold frame; Enter presses it.
     const auto buttonType = [&](int id) {
@@ -228,163 +262,276 @@ void closeIdle(TApp& app) {
 
 // --- Scenarios -----------------------------------------------------------------
 
-const char* const cSaveQuestion =
-    "Do you save your measurements ?\r\nDo you really continue without saving ?";
-const char* const cCloseQuestion =
-    "The update is not finished!\r\nDo you really close the program ?";
-const char* const cDone = "Update Tarvek2 V2.08 succesfully completed.";
-
-int scenarioUpdate(const std::wstring& exe) {
-    TApp app(exe, L"port:COM5");
-    if (!app.ok()) return gFailures;
-    std::printf("start-up to the main window: %lld ms\n", app.startupMs);
-    app.checkIdle("at start");
-    check(app.port() == "COM5", "port box " + quoted(app.port()));
-    check(!app.shown(cIdFile) && !app.shown(cIdReadInfoOnly),
-          "normal mode: no \"File\", no \"Read info only\"");
-    HWND report = app.reportWindow();
-    check(report != nullptr && !IsWindowVisible(report), "normal mode: report window hidden");
-    check(app.status().empty(), "status bar empty at start");
-    {
-        const RECT upd = rectOf(app.ctl(cIdUpdate));
-        const RECT cls = rectOf(app.ctl(cIdClose));
-        check(upd.right - upd.left == cls.right - cls.left, "\"Update\" as wide as \"Close\"");
-    }
-
-    app.click(cIdUpdate);
-    answerConfirm(app, cSaveQuestion, false);
-    sleepMs(300);
-    app.checkIdle("after \"No\"");
-    check(app.status().empty(), "\"No\" starts nothing: status " + quoted(app.status()));
-
-    app.click(cIdUpdate);
-    answerConfirm(app, cSaveQuestion, true);
-    check(waitUntil([&] { return app.shown(cIdCancel); }, 10000), "busy after \"Yes\"");
-    app.checkBusy("while updating");
-
-    // Follow the progress bar, the title and the status bar to the end.
-    int last = 0;
-    bool backwards = false;
-    bool titleSeen = false;
-    bool timeLeftSeen = false;
-    std::vector<std::string> statuses;
-    HWND msg = nullptr;
-    const auto t0 = std::chrono::steady_clock::now();
-    while (!(msg = app.messageWindow())) {
-        if (std::chrono::steady_clock::now() - t0 > std::chrono::seconds(400)) break;
-        const int p = app.progress();
-        const std::string title = app.title();
-        const std::string s = app.status();
-        if (p < last) backwards = true;
-        last = std::max(last, p);
-        if (p > 0 && p < 100 && title == std::to_string(p) + "%") titleSeen = true;
-        if (app.progressText().find(" left") != std::string::npos) timeLeftSeen = true;
-        if (!s.empty() && (statuses.empty() || statuses.back() != s)) statuses.push_back(s);
-        sleepMs(100);
-    }
-    std::printf("update from the window: %lld s\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::steady_clock::now() - t0)
-                                           .count()));
-    check(!backwards && last > 50,
-          "progress bar moved forward only (up to " + std::to_string(last) + " before the end)");
-    check(titleSeen, "the title showed the percent while busy");
-    check(timeLeftSeen, "the progress bar showed the time left");
-    bool imageNamed = false;
-    for (const std::string& st : statuses)
-        if (st.rfind("Update Tarvek2 V2.08, ", 0) == 0) imageNamed = true;
-    check(imageNamed, "status bar named the image while writing (" +
-                          std::to_string(statuses.size()) + " texts seen)");
-
-    const std::string text = awaitMessage(app, 1000, &msg);
-    check(text == cDone, "message " + quoted(text));
-    if (text != cDone)
-        for (const std::string& l : app.report())
-            std::printf("   report: %s\n", l.c_str());
-    // The window is idle before the message shows.
-    app.checkIdle("under the message window");
-    check(app.progress() == 100, "progress bar at 100");
-    check(app.status() == cDone, "status " + quoted(app.status()));
-    if (msg) {
-        // Over the lower part of the main window: 10 in from its sides, its
-        // bottom edge 10 above the main window's.
-        const RECT m = rectOf(app.main);
-        const RECT w = rectOf(msg);
-        const int inset = MulDiv(10, GetDeviceCaps(GetDC(nullptr), LOGPIXELSY), 96);
-        check(w.left == m.left + inset && w.right == m.right - inset &&
-                  w.bottom == m.bottom - inset,
-              "message window placed over the main window's lower part");
-        const LONG style = GetWindowLongW(msg, GWL_STYLE);
-        check(!(style & WS_SYSMENU) && !(style & WS_THICKFRAME),
-              "message window: fixed border, no caption buttons");
-    }
-    pressOk(app, msg);
-
-    const std::vector<std::string> lines = app.report();
-    check(!lines.empty() && isStampedLine(lines.front(), "Start at serial port \"COM5\""),
-          "report starts with the start line: " + quoted(lines.empty() ? "" : lines.front()));
-    check(!lines.empty() && isStampedLine(lines.back(), cDone),
-          "report ends with the outcome: " + quoted(lines.empty() ? "" : lines.back()));
-    closeIdle(app);
-    return gFailures;
-}
-
-int scenarioCancel(const std::wstring& exe) {
-    TApp app(exe, L"port:COM5");
-    if (!app.ok()) return gFailures;
-    app.click(cIdUpdate);
-    answerConfirm(app, cSaveQuestion, true);
-    check(waitUntil([&] { return app.progress() >= 2; }, 120000), "the update is under way");
-    app.checkBusy("before \"Cancel\"");
-    app.click(cIdCancel);
-    HWND msg = nullptr;
-    const std::string text = awaitMessage(app, 30000, &msg);
-    check(text == "Process cancelled!", "message " + quoted(text));
-    app.checkIdle("after \"Cancel\"");
-    check(app.status() == "Process cancelled!", "status " + quoted(app.status()));
-    pressOk(app, msg);
-    closeIdle(app);
-    return gFailures;
-}
-
-int scenarioRestart(const std::wstring& exe) {
-    TApp app(exe, L"port:COM6");
-    if (!app.ok()) return gFailures;
-    app.click(cIdUpdate);
-    answerConfirm(app, cSaveQuestion, true);
-    const std::string repeat = "Repeat update because communication error!";
-    check(waitUntil([&] { return app.status() == repeat; }, 30000, 10),
-          "status bar: " + quoted(repeat));
-    app.checkBusy("waiting to restart");
-    check(waitUntil([&] { return app.status() == "Start at serial port \"COM6\""; }, 10000, 10),
-          "the session starts again on its own");
-    app.checkBusy("after the restart");
-    const std::vector<std::string> lines = app.report();
-    int starts = 0;
-    int repeats = 0;
-    for (const std::string& l : lines) {
-        if (isStampedLine(l, "Start at serial port \"COM6\"")) ++starts;
-        if (isStampedLine(l, repeat)) ++repeats;
-    }
-    check(starts >= 2 && repeats >= 1 &&
-              isStampedLine(lines.front(), "Start at serial port \"COM6\""),
-          "the report keeps the first run's lines: " + std::to_string(starts) + " starts, " +
-              std::to_string(repeats) + " repeats");
-    app.click(cIdCancel);
-    HWND msg = nullptr;
-    const std::string text = awaitMessage(app, 30000, &msg);
-    check(text == "Process cancelled!", "\"Cancel\" ends the restarted session: " + quoted(text));
-    app.checkIdle("after \"Cancel\"");
-    pressOk(app, msg);
-    closeIdle(app);
-    return gFailures;
-}
-
 std::wstring windowsPath(const std::string& unixPath) {
     std::wstring w = L"Z:" + wide(unixPath);
     for (wchar_t& c : w)
         if (c == L'/') c = L'\\';
     return w;
+}
+
+// --- The scenarios both desktop programs run (desktop_scenarios.h) ----------------
+
+// One run of a scenario: the program started on the run's port, each step
+// carried out as an operator would.
+class TWin32Run {
+  public:
+    TWin32Run(TApp& app, const TRun& run, const std::string& port, const std::string& outDir)
+        : FApp(app), FRun(run), FPort(port), FOutDir(outDir) {}
+
+    void step(const TStep& s) {
+        const std::string when = FRun.what;
+        switch (s.act) {
+        case TAct::expectPort:
+            check(FApp.port() == FPort, "port box " + inQuotes(FApp.port()));
+            break;
+        case TAct::expectHidden:
+            if (s.control == cIdMemo) {
+                HWND report = FApp.reportWindow();
+                check(report != nullptr && !IsWindowVisible(report), "report window hidden");
+            } else {
+                check(!FApp.shown(s.control), "control " + std::to_string(s.control) + " " +
+                                                  inQuotes(narrow(textOf(FApp.ctl(s.control)))) +
+                                                  " hidden");
+            }
+            break;
+        case TAct::expectSameWidth: {
+            const RECT a = rectOf(FApp.ctl(s.control));
+            const RECT b = rectOf(FApp.ctl(s.number));
+            check(a.right - a.left == b.right - b.left,
+                  inQuotes(narrow(textOf(FApp.ctl(s.control)))) + " as wide as " +
+                      inQuotes(narrow(textOf(FApp.ctl(s.number)))));
+            break;
+        }
+        case TAct::press:
+            FApp.click(s.control);
+            break;
+        case TAct::answer:
+            answerConfirm(FApp, s.text, s.yes);
+            // "No" starts nothing: give a start the time it would take.
+            if (!s.yes) sleepMs(300);
+            break;
+        case TAct::expectPhase:
+            waitUntil([&] { return FApp.inPhase(s.phase); }, 10000);
+            FApp.checkPhase(s.phase, when);
+            break;
+        case TAct::expectStatus:
+            check(FApp.status() == s.text, when + ": status " + inQuotes(FApp.status()));
+            break;
+        case TAct::awaitStatus:
+            check(waitUntil([&] { return FApp.status() == s.text; }, 30000, 10),
+                  when + ": status bar " + inQuotes(s.text));
+            break;
+        case TAct::awaitUnderWay: {
+            const int from = FApp.progress();
+            const int by = std::max(s.number, 1);
+            check(waitUntil([&] { return FApp.progress() >= from + by; }, 120000) &&
+                      IsWindow(FApp.main),
+                  when + ": the update is under way (" + std::to_string(FApp.progress()) + "%)");
+            break;
+        }
+        case TAct::followToTheEnd:
+            followToTheEnd(s.text);
+            break;
+        case TAct::awaitMessage: {
+            const std::string text = awaitMessage(FApp, 60000, &FMessage);
+            const std::string start = noCr(s.text) + (s.prefix ? "\n" : "");
+            const bool ok =
+                s.prefix ? text.rfind(start, 0) == 0 && text.size() > start.size() : text == start;
+            check(ok, when + ": message " + inQuotes(text));
+            if (!ok)
+                for (const std::string& l : FApp.report())
+                    std::printf("   report: %s\n", l.c_str());
+            break;
+        }
+        case TAct::expectMessageFull:
+            messageInFull(s.number);
+            break;
+        case TAct::wait:
+            sleepMs(s.number);
+            break;
+        case TAct::pressOk:
+            pressOk(FApp, FMessage);
+            FMessage = nullptr;
+            break;
+        case TAct::expectProgress:
+            check(FApp.progress() == s.number, "progress bar at " + std::to_string(s.number));
+            break;
+        case TAct::expectReport: {
+            const std::vector<std::string> lines = FApp.report();
+            check(!lines.empty() && isStampedLine(lines.front(), s.text),
+                  "report starts with " + inQuotes(lines.empty() ? "" : lines.front()));
+            check(!lines.empty() && isStampedLine(lines.back(), s.last),
+                  "report ends with " + inQuotes(lines.empty() ? "" : lines.back()));
+            break;
+        }
+        case TAct::expectRepeats: {
+            const std::vector<std::string> lines = FApp.report();
+            int starts = 0;
+            int repeats = 0;
+            for (const std::string& l : lines) {
+                if (isStampedLine(l, s.text)) ++starts;
+                if (isStampedLine(l, s.last)) ++repeats;
+            }
+            check(starts >= 2 && repeats >= 1 && isStampedLine(lines.front(), s.text),
+                  "the report keeps the first run's lines: " + std::to_string(starts) +
+                      " starts, " + std::to_string(repeats) + " repeats");
+            break;
+        }
+        case TAct::close:
+            PostMessageW(FApp.main, WM_CLOSE, 0, 0);
+            break;
+        case TAct::awaitEnd:
+            awaitEnd(s.number);
+            break;
+        case TAct::closeIdle:
+            closeIdle(FApp);
+            break;
+        }
+    }
+
+  private:
+    // Follows the progress bar, the title and the status bar to the end.
+    void followToTheEnd(const std::string& writing) {
+        int last = 0;
+        bool backwards = false;
+        bool titleSeen = false;
+        bool timeLeftSeen = false;
+        std::vector<std::string> statuses;
+        const auto t0 = std::chrono::steady_clock::now();
+        while (!FApp.messageWindow()) {
+            if (std::chrono::steady_clock::now() - t0 > std::chrono::seconds(400)) break;
+            const int p = FApp.progress();
+            const std::string title = FApp.title();
+            const std::string s = FApp.status();
+            if (p < last) backwards = true;
+            last = std::max(last, p);
+            if (p > 0 && p < 100 && title == std::to_string(p) + "%") titleSeen = true;
+            if (FApp.progressText().find(" left") != std::string::npos) timeLeftSeen = true;
+            if (!s.empty() && (statuses.empty() || statuses.back() != s)) statuses.push_back(s);
+            sleepMs(100);
+        }
+        std::printf("update from the window: %lld s\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                               std::chrono::steady_clock::now() - t0)
+                                               .count()));
+        check(!backwards && last > 50, "progress bar moved forward only (up to " +
+                                           std::to_string(last) + " before the end)");
+        check(titleSeen, "the title showed the percent while busy");
+        check(timeLeftSeen, "the progress bar showed the time left");
+        const bool named = std::find(statuses.begin(), statuses.end(), writing) != statuses.end();
+        check(named, "status bar named the image while writing (" +
+                         std::to_string(statuses.size()) + " texts seen)");
+    }
+
+    // The message window over the main window's lower part: 10 in from its
+    // sides, its bottom edge 10 above the main window's; fixed border, no
+    // caption buttons, no scroll bars; the whole text in view, on at least
+    // minLines lines.  With an output folder, a picture of it
+    // (message-remedy.bmp) goes there.
+    void messageInFull(int minLines) {
+        HWND msg = FMessage;
+        if (!msg) return;
+        sleepMs(300);
+        HWND memo = GetDlgItem(msg, cIdMemo);
+        RECT client{};
+        GetClientRect(memo, &client);
+        // Where the text box puts its lines (the font's height cannot be
+        // read from another process): the last line's top plus one line's
+        // height.
+        const auto lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+        const auto topOf = [memo](int line) {
+            const LRESULT at = SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+            const LRESULT pos = SendMessageW(memo, EM_POSFROMCHAR, static_cast<WPARAM>(at), 0);
+            return pos == -1 ? -1 : static_cast<int>(static_cast<short>(HIWORD(pos)));
+        };
+        const int first = topOf(0);
+        const int lineH = lines > 1 ? topOf(1) - first : 0;
+        const int lastTop = topOf(lines - 1);
+        const bool whole =
+            lines >= minLines && SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0) == 0 &&
+            first >= 0 &&
+            (lines == 1 || (lineH > 0 && lastTop > 0 && lastTop + lineH <= client.bottom));
+        check(whole, "the whole text is in view: " + std::to_string(lines) +
+                         " lines, the last at " + std::to_string(lastTop) + " + " +
+                         std::to_string(lineH) + " of " + std::to_string(client.bottom) + " px");
+        const LONG style = GetWindowLongW(msg, GWL_STYLE);
+        check(!(style & WS_THICKFRAME) && !(style & WS_SYSMENU) && !(style & WS_VSCROLL) &&
+                  !(GetWindowLongW(memo, GWL_STYLE) & WS_VSCROLL),
+              "message window: fixed border, no caption buttons, no scroll bars");
+        const RECT m = rectOf(FApp.main);
+        const RECT w = rectOf(msg);
+        const int inset = MulDiv(10, GetDeviceCaps(GetDC(nullptr), LOGPIXELSY), 96);
+        check(w.left == m.left + inset && w.right == m.right - inset &&
+                  w.bottom == m.bottom - inset,
+              "placed over the main window's lower part, its bottom edge 10 above the main "
+              "window's");
+        if (!FOutDir.empty()) shoot(windowsPath(FOutDir), "message-remedy.bmp", unite(m, w));
+    }
+
+    // "Yes" to closing while busy: the program shows that it is ending
+    // ("Cancel" disabled, the busy cursor kept) and ends within ms.
+    void awaitEnd(int ms) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const auto sinceYes = [&t0] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now() - t0)
+                .count();
+        };
+        // Until it is gone, it shows that it is ending: never idle again, and
+        // from a moment after "Yes" on, in the ending phase.  (The wait
+        // before a restart has no session to wait for: it ends at once.)
+        std::string wrong;
+        waitUntil(
+            [&] {
+                if (FApp.exitedWithin(0) >= 0 || !IsWindow(FApp.main) ||
+                    !IsWindowVisible(FApp.main))
+                    return true;
+                // Its controls already destroyed: the window is going (they
+                // go before the window itself does).
+                if (!IsWindow(FApp.ctl(cIdCancel)) || !IsWindow(FApp.ctl(cIdUpdate))) return true;
+                const bool cancelShown = FApp.shown(cIdCancel);
+                const bool cancelEnabled = FApp.enabled(cIdCancel);
+                const bool updateEnabled = FApp.enabled(cIdUpdate);
+                if (wrong.empty() &&
+                    (updateEnabled || (!FApp.inPhase(TPhase::ending) && sinceYes() > 100)))
+                    wrong = std::string("after ") + std::to_string(sinceYes()) + " ms: cancel " +
+                            (cancelShown ? "shown" : "hidden") +
+                            (cancelEnabled ? " enabled" : " disabled") + ", update " +
+                            (updateEnabled ? "enabled" : "disabled");
+                return false;
+            },
+            5000, 5);
+        check(wrong.empty(), std::string(FRun.what) +
+                                 ": after \"Yes\" \"Cancel\" is disabled until the end" +
+                                 (wrong.empty() ? std::string() : " (seen " + wrong + ")"));
+        const long code = FApp.exitedWithin(5000);
+        const long long took = sinceYes();
+        check(code == 0 && took <= ms,
+              std::string(FRun.what) + ": \"Yes\": the program ends within " + std::to_string(ms) +
+                  " ms (exit " + std::to_string(code) + " after " + std::to_string(took) + " ms)");
+    }
+
+    TApp& FApp;
+    const TRun& FRun;
+    std::string FPort;
+    std::string FOutDir;
+    HWND FMessage = nullptr;
+};
+
+int runScenario(const std::wstring& exe, const TScenario& scenario, const TScenarioPorts& ports,
+                const std::string& outDir) {
+    for (const TRun& run : scenario.runs) {
+        std::printf("-- %s\n", run.what);
+        const std::string port = ports.of(run.logger);
+        TApp app(exe, L"port:" + wide(port));
+        if (!app.ok()) return gFailures;
+        if (&run == &scenario.runs.front())
+            std::printf("start-up to the main window: %lld ms\n", app.startupMs);
+        TWin32Run win32(app, run, port, outDir);
+        for (const TStep& s : run.steps)
+            win32.step(s);
+    }
+    return gFailures;
 }
 
 // Picks fileName in the file-open dialog that must appear.
@@ -409,9 +556,10 @@ void checkOverview(const TApp& app, const std::vector<std::vector<std::string>>&
     if (!ov) return;
     HWND list = GetDlgItem(ov, cIdList);
     const auto columns = listViewColumns(app.process(), list);
-    check(columns ==
-              std::vector<std::string>{"Firmware", "Version", "Platform", "Print", "Date", "BL"},
-          when + ": six columns Firmware, Version, Platform, Print, Date, BL");
+    std::vector<std::string> headers;
+    for (const TTextId id : cOverviewWindow.columns)
+        headers.push_back(desktopString(id));
+    check(columns == headers, when + ": six columns Firmware, Version, Platform, Print, Date, BL");
     const auto rows = listViewRows(app.process(), list);
     check(rows == expected, when + ": " + std::to_string(rows.size()) + " rows as expected");
     for (const auto& r : rows) {
@@ -451,10 +599,12 @@ HWND awaitReport(const TApp& app) {
 }
 
 int scenarioIntern(const std::wstring& exe, const std::string& file) {
+    const std::string infoOnly = abortText(cEX_INFO_ONLY, "COM5");
     TApp app(exe, L"port:COM5 f:+");
     if (!app.ok()) return gFailures;
     HWND report = awaitReport(app);
-    check(narrow(textOf(report)) == "Report", "its caption " + quoted(narrow(textOf(report))));
+    check(narrow(textOf(report)) == desktopString(cReportWindow.caption),
+          "its caption " + inQuotes(narrow(textOf(report))));
     check(!(GetWindowLongW(report, GWL_STYLE) & WS_SYSMENU), "no close button on the report");
     auto docked = [&] {
         const RECT m = rectOf(app.main);
@@ -502,13 +652,13 @@ int scenarioIntern(const std::wstring& exe, const std::string& file) {
         60000);
     check(!asked, "internal mode: \"Update\" asks no question");
     std::string text = awaitMessage(app, 60000, &msg);
-    check(text == "Only read update info!", "read info only: " + quoted(text));
+    check(text == infoOnly, "read info only: " + inQuotes(text));
     std::vector<std::string> lines = app.report();
     bool checked = false;
     for (const std::string& l : lines)
         if (l.find(" -> Check Tarvek2 V2.08, ") != std::string::npos) checked = true;
-    check(!lines.empty() && isStampedLine(lines.front(), "Start at serial port \"COM5\"") &&
-              checked && isStampedLine(lines.back(), "Only read update info!"),
+    check(!lines.empty() && isStampedLine(lines.front(), startText("COM5")) && checked &&
+              isStampedLine(lines.back(), infoOnly),
           "report lines: start, image checks, outcome (" + std::to_string(lines.size()) +
               " lines)");
     pressOk(app, msg);
@@ -543,8 +693,8 @@ int scenarioIntern(const std::wstring& exe, const std::string& file) {
     HWND ov = nullptr;
     waitUntil([&] { return (ov = app.overview()); }, 10000);
     text = awaitMessage(app, 60000, &msg);
-    check(ov && IsWindowVisible(ov) && text == "Only read update info!",
-          "the message window opens over the overview: " + quoted(text));
+    check(ov && IsWindowVisible(ov) && text == infoOnly,
+          "the message window opens over the overview: " + inQuotes(text));
     pressOk(app, msg);
     const bool overviewActive = ov && waitUntil([&] { return GetForegroundWindow() == ov; }, 3000);
     wchar_t activeClass[64] = {};
@@ -570,12 +720,12 @@ int scenarioIntern(const std::wstring& exe, const std::string& file) {
     app.click(cIdFile);
     pickFile(app, wideFile);
     text = awaitMessage(app, 60000, &msg);
-    check(text == "Only read update info!", "\"File\" with read info only: " + quoted(text));
+    check(text == infoOnly, "\"File\" with read info only: " + inQuotes(text));
     lines = app.report();
     bool fileChecked = false;
     for (const std::string& l : lines)
         if (l.find(" -> Check Tarvek2 V2.09, ") != std::string::npos) fileChecked = true;
-    check(fileChecked && isStampedLine(lines.front(), "Start at serial port \"COM5\""),
+    check(fileChecked && isStampedLine(lines.front(), startText("COM5")),
           "\"File\" cleared the report and checked the file's image");
     pressOk(app, msg);
 
@@ -588,49 +738,6 @@ int scenarioIntern(const std::wstring& exe, const std::string& file) {
     DeleteFileW(wideFile.c_str());
     closeIdle(app);
     return gFailures;
-}
-
-// "Yes" to closing while busy: the program shows that it is ending
-// ("Cancel" disabled, the busy cursor kept) and ends within 1.5 s.
-void closeYes(TApp& app, const std::string& phase) {
-    PostMessageW(app.main, WM_CLOSE, 0, 0);
-    answerConfirm(app, cCloseQuestion, true);
-    const auto t0 = std::chrono::steady_clock::now();
-    const auto elapsedMs = [&t0] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now() - t0)
-            .count();
-    };
-    // Until it is gone, it shows that it is ending: never idle again, and
-    // from a moment after "Yes" on, "Cancel" shown but disabled.  (The wait
-    // before a restart has no session to wait for: it ends at once.)
-    std::string wrong;
-    waitUntil(
-        [&] {
-            if (app.exitedWithin(0) >= 0 || !IsWindow(app.main) || !IsWindowVisible(app.main))
-                return true;
-            // Its controls already destroyed: the window is going (they go
-            // before the window itself does).
-            if (!IsWindow(app.ctl(cIdCancel)) || !IsWindow(app.ctl(cIdUpdate))) return true;
-            const bool cancelShown = app.shown(cIdCancel);
-            const bool cancelEnabled = app.enabled(cIdCancel);
-            const bool updateEnabled = app.enabled(cIdUpdate);
-            const bool ending = cancelShown && !cancelEnabled && !updateEnabled;
-            if (wrong.empty() && (updateEnabled || (!ending && elapsedMs() > 100)))
-                wrong = std::string("after ") + std::to_string(elapsedMs()) + " ms: cancel " +
-                        (cancelShown ? "shown" : "hidden") +
-                        (cancelEnabled ? " enabled" : " disabled") + ", update " +
-                        (updateEnabled ? "enabled" : "disabled");
-            return false;
-        },
-        5000, 5);
-    check(wrong.empty(), phase + ": after \"Yes\" \"Cancel\" is disabled until the end" +
-                             (wrong.empty() ? std::string() : " (seen " + wrong + ")"));
-    const long code = app.exitedWithin(5000);
-    const long long ms = elapsedMs();
-    check(code == 0 && ms <= 1500, phase + ": \"Yes\": the program ends within 1.5 s (exit " +
-                                       std::to_string(code) + " after " + std::to_string(ms) +
-                                       " ms)");
 }
 
 // Internal mode: the main window minimised during an update, then restored.
@@ -677,66 +784,6 @@ int scenarioMinimise(const std::wstring& exe) {
     return gFailures;
 }
 
-// The logger on PORT must answer at a line's pace: the update has to outlast
-// the question and both answers.  Against an unpaced logger a slow machine
-// (a 32-bit program under emulation) finishes the whole update while the
-// first question is still open.
-int scenarioCloseBusy(const std::wstring& exe, const std::wstring& port) {
-    {
-        TApp app(exe, L"port:" + port);
-        if (!app.ok()) return gFailures;
-        app.click(cIdUpdate);
-        answerConfirm(app, cSaveQuestion, true);
-        check(waitUntil([&] { return app.progress() >= 1; }, 120000), "the update is under way");
-        const auto t0 = std::chrono::steady_clock::now();
-        const int atClose = app.progress();
-        PostMessageW(app.main, WM_CLOSE, 0, 0);
-        answerConfirm(app, cCloseQuestion, false);
-        const int p = app.progress();
-        std::printf("progress %d%% at the close, %d%% after \"No\" (%lld ms later)\n", atClose, p,
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::steady_clock::now() - t0)
-                                               .count()));
-        check(p < 100, "the update still runs after \"No\"");
-        check(waitUntil([&] { return app.progress() > p; }, 60000) && IsWindow(app.main),
-              "\"No\": the window and the update go on");
-        app.checkBusy("after \"No\"");
-        closeYes(app, "writing");
-    }
-    {
-        // The first moments: the port opens, the logger is asked who it is.
-        TApp app(exe, L"port:" + port);
-        if (!app.ok()) return gFailures;
-        app.click(cIdUpdate);
-        answerConfirm(app, cSaveQuestion, true);
-        check(waitUntil([&] { return app.shown(cIdCancel); }, 10000), "busy after \"Yes\"");
-        closeYes(app, "identifying");
-    }
-    {
-        // A silent logger: the session's retries, then the wait before the
-        // restart.
-        TApp app(exe, L"port:COM6");
-        if (!app.ok()) return gFailures;
-        app.click(cIdUpdate);
-        answerConfirm(app, cSaveQuestion, true);
-        check(waitUntil([&] { return app.shown(cIdCancel); }, 10000), "busy after \"Yes\"");
-        sleepMs(400);
-        closeYes(app, "retrying a silent line");
-    }
-    {
-        TApp app(exe, L"port:COM6");
-        if (!app.ok()) return gFailures;
-        app.click(cIdUpdate);
-        answerConfirm(app, cSaveQuestion, true);
-        check(
-            waitUntil([&] { return app.status() == "Repeat update because communication error!"; },
-                      30000, 10),
-            "waiting to restart");
-        closeYes(app, "waiting to restart");
-    }
-    return gFailures;
-}
-
 // A shutdown or log-off: refused while busy, with a reason the user can
 // read; the session ending anyway cancels the update and waits for its end.
 int scenarioShutdown(const std::wstring& exe) {
@@ -748,7 +795,7 @@ int scenarioShutdown(const std::wstring& exe) {
     check(answer == TRUE,
           "idle: a log-off is not held off (answer " + std::to_string(answer) + ")");
     app.click(cIdUpdate);
-    answerConfirm(app, cSaveQuestion, true);
+    answerConfirm(app, cAskSaveMeasurements, true);
     check(waitUntil([&] { return app.progress() >= 1; }, 120000), "the update is under way");
     answer = 99;
     SendMessageTimeoutW(app.main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
@@ -763,7 +810,7 @@ int scenarioShutdown(const std::wstring& exe) {
         std::printf("note: under Wine the reason cannot be read back\n");
     else if (ShutdownBlockReasonQuery(app.main, reason, &size))
         check(std::wstring(reason).find(L"firmware update") != std::wstring::npos,
-              "the reason names the update: " + quoted(narrow(reason)));
+              "the reason names the update: " + inQuotes(narrow(reason)));
     else
         std::printf("note: ShutdownBlockReasonQuery answers nothing here (error %lu)\n",
                     GetLastError());
@@ -785,58 +832,6 @@ int scenarioShutdown(const std::wstring& exe) {
     SendMessageTimeoutW(app.main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
                         &answer);
     check(answer == TRUE, "idle again: nothing is held off");
-    closeIdle(app);
-    return gFailures;
-}
-
-// A port that does not exist: the message window gives the cause and the
-// remedy as a second line, which must be read in full.  With DIR, a picture
-// of it (message-remedy.bmp) goes there.
-int scenarioRemedy(const std::wstring& exe, const std::string& outDir) {
-    // A long name, so that the cause and remedy take four lines or more.
-    TApp app(exe, L"port:COM9-TARVEK2-LOGGER-ON-THE-BENCH");
-    if (!app.ok()) return gFailures;
-    app.click(cIdUpdate);
-    answerConfirm(app, cSaveQuestion, true);
-    HWND msg = nullptr;
-    const std::string text = awaitMessage(app, 30000, &msg);
-    check(text.rfind("Aborted because serial port \"COM9-TARVEK2-LOGGER-ON-THE-BENCH\" is not "
-                     "ready!\n",
-                     0) == 0 &&
-              text.find("Check that the logger's cable is plugged in") != std::string::npos,
-          "message with the port's cause and remedy: " + quoted(text));
-    if (!msg) return gFailures;
-    sleepMs(300);
-    HWND memo = GetDlgItem(msg, cIdMemo);
-    RECT client{};
-    GetClientRect(memo, &client);
-    // Where the text box puts its lines (the font's height cannot be read
-    // from another process): the last line's top plus one line's height.
-    const auto lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
-    const auto topOf = [memo](int line) {
-        const LRESULT at = SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
-        const LRESULT pos = SendMessageW(memo, EM_POSFROMCHAR, static_cast<WPARAM>(at), 0);
-        return pos == -1 ? -1 : static_cast<int>(static_cast<short>(HIWORD(pos)));
-    };
-    const int first = topOf(0);
-    const int lineH = lines > 1 ? topOf(1) - first : 0;
-    const int lastTop = topOf(lines - 1);
-    check(lines >= 4 && SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0) == 0 && first >= 0 &&
-              lineH > 0 && lastTop > 0 && lastTop + lineH <= client.bottom,
-          "the whole text is in view: " + std::to_string(lines) + " lines, the last at " +
-              std::to_string(lastTop) + " + " + std::to_string(lineH) + " of " +
-              std::to_string(client.bottom) + " px");
-    const LONG style = GetWindowLongW(msg, GWL_STYLE);
-    check(!(style & WS_THICKFRAME) && !(style & WS_SYSMENU) && !(style & WS_VSCROLL) &&
-              !(GetWindowLongW(memo, GWL_STYLE) & WS_VSCROLL),
-          "fixed border, no caption buttons, no scroll bars");
-    const RECT m = rectOf(app.main);
-    const RECT w = rectOf(msg);
-    const int inset = MulDiv(10, GetDeviceCaps(GetDC(nullptr), LOGPIXELSY), 96);
-    check(w.left == m.left + inset && w.right == m.right - inset && w.bottom == m.bottom - inset,
-          "placed over the main window's lower part, its bottom edge 10 above the main window's");
-    if (!outDir.empty()) shoot(windowsPath(outDir), "message-remedy.bmp", unite(m, w));
-    pressOk(app, msg);
     closeIdle(app);
     return gFailures;
 }
@@ -893,7 +888,7 @@ int scenarioPorts(const std::wstring& exe) {
     HWND box = app.ctl(cIdPort);
     check(portItems(box) == std::vector<std::string>{"COM5"},
           "port box: the virtual COM port alone (COM1 of \\Device\\Serial0 left out)");
-    check(app.port() == "COM5", "its first entry selected: " + quoted(app.port()));
+    check(app.port() == "COM5", "its first entry selected: " + inQuotes(app.port()));
 
     SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"COM9"));
     SetForegroundWindow(app.main);
@@ -906,7 +901,7 @@ int scenarioPorts(const std::wstring& exe) {
     deviceArrival(app.main, 3 /* DBT_DEVTYP_PORT */);
     check(portItems(box) == std::vector<std::string>{"COM5", "COM7"},
           "a port's arrival refills the list, in the registry's order");
-    check(app.port() == "COM9", "the typed port stays in the box: " + quoted(app.port()));
+    check(app.port() == "COM9", "the typed port stays in the box: " + inQuotes(app.port()));
     check(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != 0,
           "the list drops down to show the new port (window active, box enabled)");
     SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
@@ -963,13 +958,7 @@ int scenarioScreenshots(const std::wstring& exe, const std::string& outDir) {
     TApp app(exe, L"port:COM5 f:+");
     setInternMode(false);
     if (!app.ok()) return gFailures;
-    HWND report = nullptr;
-    waitUntil(
-        [&] {
-            report = app.reportWindow();
-            return report && IsWindowVisible(report);
-        },
-        10000);
+    HWND report = awaitReport(app);
     app.click(cIdUpdate);
     check(waitUntil([&] { return app.progress() >= 28; }, 300000, 50), "the update is under way");
     shoot(dir, "report-window.bmp", unite(rectOf(app.main), rectOf(report)));
@@ -994,22 +983,25 @@ int scenarioScreenshots(const std::wstring& exe, const std::string& outDir) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: ui_driver update|cancel|restart|intern|closebusy PROGRAM "
-                             "[IMAGE]\n");
+        std::fprintf(stderr, "usage: ui_driver SCENARIO PROGRAM [ARGUMENT]\n");
         return 100;
     }
     const std::string scenario = narrow(argv[1]);
     const std::wstring exe = argv[2];
-    if (scenario == "update") return scenarioUpdate(exe);
-    if (scenario == "cancel") return scenarioCancel(exe);
-    if (scenario == "restart") return scenarioRestart(exe);
-    if (scenario == "closebusy") return scenarioCloseBusy(exe, argc >= 4 ? argv[3] : L"COM5");
+    const std::string argument = argc >= 4 ? narrow(argv[3]) : std::string();
+    // COM5: the simulated logger; COM6: a silent one; a paced one on the port
+    // closebusy is given.
+    const TScenarioPorts ports{"COM5",
+                               scenario == "closebusy" && !argument.empty() ? argument : "COM5",
+                               "COM6", "COM9-TARVEK2-LOGGER-ON-THE-BENCH"};
+    const std::vector<TScenario> shared = desktopScenarios(ports);
+    if (const TScenario* s = findScenario(shared, scenario))
+        return runScenario(exe, *s, ports, scenario == "remedy" ? argument : std::string());
     if (scenario == "shutdown") return scenarioShutdown(exe);
     if (scenario == "minimise") return scenarioMinimise(exe);
-    if (scenario == "remedy") return scenarioRemedy(exe, argc >= 4 ? narrow(argv[3]) : "");
     if (scenario == "ports") return scenarioPorts(exe);
-    if (scenario == "intern" && argc >= 4) return scenarioIntern(exe, narrow(argv[3]));
-    if (scenario == "screenshots" && argc >= 4) return scenarioScreenshots(exe, narrow(argv[3]));
+    if (scenario == "intern" && argc >= 4) return scenarioIntern(exe, argument);
+    if (scenario == "screenshots" && argc >= 4) return scenarioScreenshots(exe, argument);
     std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
     return 100;
 }

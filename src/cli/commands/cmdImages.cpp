@@ -24,8 +24,10 @@ struct TImagesOptions {
 
 void printTable(std::ostream& out, const std::vector<TOverviewRow>& rows) {
     std::vector<TTableRow> table{{std::begin(cOverviewColumns), std::end(cOverviewColumns)}};
-    for (const auto& r : rows)
-        table.push_back({r.firmware, r.version, r.platform, r.print, r.date, r.bl});
+    for (const auto& r : rows) {
+        const auto cells = overviewCells(r);
+        table.push_back({cells.begin(), cells.end()});
+    }
     out << columnTable(table);
 }
 

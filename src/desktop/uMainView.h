@@ -1,0 +1,38 @@
+// The conditions under which a control of the main window is shown or
+// enabled, and the one table that reads them from the controller's state.
+// The window's description (desktop/uMainWindowDesign.h) names a condition
+// for each control and menu entry; both desktop programs render a view of
+// this table, nothing else.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+struct TControllerState;
+
+enum class TCondition {
+    always,
+    updateEnabled,     // "Update" can start a session
+    closeShown,        // "Close" (idle)
+    cancelShown,       // "Cancel" in the place of "Close" (busy, or ending)
+    cancelEnabled,     // "Cancel" can still cancel
+    portEnabled,       // the port box can be changed
+    fileShown,         // "File" and "File version": internal mode with "f:+"
+    fileEnabled,       // both: the image selection may change (idle)
+    readInfoOnlyShown, // "Read info only": internal mode
+    busyCursor,        // the application-wide busy cursor
+    count
+};
+
+// Which conditions hold.
+struct TMainView {
+    std::array<bool, static_cast<std::size_t>(TCondition::count)> holds{};
+    bool operator[](TCondition c) const { return holds[static_cast<std::size_t>(c)]; }
+    bool& operator[](TCondition c) { return holds[static_cast<std::size_t>(c)]; }
+    bool operator==(const TMainView&) const = default;
+};
+
+// The view of a controller state.  After "Yes" to closing while busy the
+// program is ending until its window is gone: "Cancel" stays in place but
+// can do nothing more, the busy cursor stays, nothing looks idle.
+TMainView mainView(const TControllerState& state);
