@@ -36,11 +36,7 @@ void TCliPort::cancel() {
 }
 
 void TCliPort::notify(const TNotification& n) {
-    // The report line the controller adds while it handles a progress
-    // notification is the progress's own.
-    FProgressNotice = n.kind == cNT_PROGRESS;
     FController->notify(n);
-    FProgressNotice = false;
 }
 
 void TCliPort::checkTimer(std::int64_t nowMs) {
@@ -62,7 +58,7 @@ void TCliPort::render(const TControllerState& state) {
 void TCliPort::addReport(const TReportLine& line) {
     const std::string text = line.line();
     for (auto* o : FOutputs)
-        if (FProgressNotice)
+        if (line.kind == cNT_PROGRESS)
             o->progressLine(text);
         else
             o->reportLine(text);

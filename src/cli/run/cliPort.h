@@ -74,7 +74,6 @@ class TCliPort final : public IUpdateFrontEnd {
     std::vector<IPortOutput*> FOutputs;
     std::optional<std::int64_t> FDeadline;
     bool FCancelled = false;
-    bool FProgressNotice = false; // the controller handles a progress notification
     std::optional<TPortResult> FResult;
     std::unique_ptr<TUpdateController> FController; // last: ends its session first
 };
