@@ -2,6 +2,7 @@
 # (included from src/CMakeLists.txt); one internal-mode reader per platform.
 target_sources(tarvek2core PRIVATE
   controller/uUpdateController.cpp
+  controller/uControllerPhase.cpp
   controller/uProgramOptions.cpp
   controller/uWinTools1V4.cpp
   controller/uInternModeText.cpp

@@ -47,15 +47,29 @@ struct TUpdateController::TImpl {
     bool fileSlot = false; // the image in the file slot is written
     int restarts = 0;
     std::int64_t runStart = 0;
-    bool restartPending = false;
     TRestartDecision pendingRestart; // the restart that waits for the timer
+    // Closing: the session has ended and the program may go now.
+    bool closeDue = false;
     // Why the last start was refused; empty when it was not.
     std::string refusal;
     std::int64_t writeStart = -1; // the image was announced; -1 not yet
     TLoggerFateTracker fate;      // what became of the logger in this run
 
     void render() { fe.render(state); }
-    TReportLine stamped(const std::string& text) const { return {clock.localNow(), text}; }
+
+    bool allows(TControllerEvent e) const {
+        return transition(state.phase, state.mode, e).accepted;
+    }
+    // Moves to the phase that follows e; false (and nothing changes) when
+    // the phase or the mode refuses it.
+    bool take(TControllerEvent e) {
+        const TTransition t = transition(state.phase, state.mode, e);
+        if (t.accepted) state.phase = t.next;
+        return t.accepted;
+    }
+    TReportLine stamped(const std::string& text) const {
+        return {clock.localNow(), text, std::nullopt};
+    }
     void addReport(const std::string& text) { fe.addReport(stamped(text)); }
     void setStatus(const std::string& text) {
         state.status = text;
@@ -138,14 +152,6 @@ struct TUpdateController::TImpl {
         state.progress = 0;
         state.remainingMs = -1;
         writeStart = -1;
-        state.busy = true;
-        state.updateEnabled = false;
-        state.closeShown = false;
-        state.cancelShown = true;
-        state.portEnabled = false;
-        // The image selection must not change under a running session.
-        state.fileEnabled = false;
-        state.busyCursor = true;
         render();
         // A restart keeps a cancel given before it; it must be in place
         // before the new thread looks at it.
@@ -180,14 +186,8 @@ struct TUpdateController::TImpl {
 
     void endSession() {
         joinThread();
-        restartPending = false;
-        state.busy = false;
-        state.updateEnabled = true;
-        state.closeShown = true;
-        state.cancelShown = false;
-        state.portEnabled = true;
-        state.fileEnabled = true;
-        state.busyCursor = false;
+        take(TControllerEvent::runEnded);
+        if (state.phase == TPhase::closing) closeDue = true;
         state.remainingMs = -1;
         state.title = cAppTitle;
         render();
@@ -205,7 +205,7 @@ struct TUpdateController::TImpl {
         state.progress = percent;
         state.remainingMs = -1;
         state.estimatedAtMs = clock.nowMs();
-        if (state.busy && percent > 0 && percent < 100 && writeStart >= 0)
+        if (state.phase == TPhase::running && percent > 0 && percent < 100 && writeStart >= 0)
             state.remainingMs = estimateRemainingMs(clock.nowMs() - writeStart, percent);
     }
 
@@ -217,10 +217,10 @@ struct TUpdateController::TImpl {
     }
 
     // The message window may carry a second line, the program's own note.
-    void doOutputs(const TNotifyRendering& r, const std::string& note) {
+    void doOutputs(const TNotification& n, const TNotifyRendering& r, const std::string& note) {
         const TTextOutputs& o = r.outputs;
         if (o.status && o.statusFirst) setStatus(r.text);
-        if (o.report) addReport(r.text);
+        if (o.report) fe.addReport({clock.localNow(), r.text, n.kind});
         if (o.status && !o.statusFirst) setStatus(r.text);
         if (o.message) fe.showInfo(note.empty() ? r.text : r.text + "\r\n" + note);
     }
@@ -267,8 +267,10 @@ struct TUpdateController::TImpl {
     }
 
     void notify(const TNotification& n) {
-        // A notification never arrives while idle; one that does is stale.
-        if (!state.busy || restartPending) return;
+        // Only a running session, or the one still ending while the program
+        // closes, posts; anything else is stale.
+        const bool closingHears = state.phase == TPhase::closing && !closeDue;
+        if (state.phase != TPhase::running && !closingHears) return;
         const bool final = isFinalNotification(n.kind);
         // Facts, also while closing.
         if (n.kind == cNT_UPDATE_IMAGE) fate.imageAnnounced(announcedImage());
@@ -281,7 +283,7 @@ struct TUpdateController::TImpl {
         }
         const TNotifyRendering r = renderNotification(n, catalog, port);
 
-        if (state.closing) {
+        if (state.phase == TPhase::closing) {
             // Closing was confirmed: nothing more is shown.
             if (!final) return;
             endSession();
@@ -311,7 +313,7 @@ struct TUpdateController::TImpl {
         else
             render();
         if (r.beep) fe.beep();
-        doOutputs(r, setup.policy.remedyInMessage ? portHint(n) : std::string());
+        doOutputs(n, r, setup.policy.remedyInMessage ? portHint(n) : std::string());
         fe.notified(n, r);
 
         if (!final) return;
@@ -320,6 +322,7 @@ struct TUpdateController::TImpl {
             return;
         }
         if (next.afterMs == 0) {
+            take(TControllerEvent::restartNow);
             restart(next.cmd, next.keepCancel && bCancel.load());
         } else if (setup.policy.cancelEndsRestartWait && bCancel.load()) {
             // The cancel came before the wait began.
@@ -327,7 +330,7 @@ struct TUpdateController::TImpl {
         } else {
             // Still busy: "Cancel" stays usable during the wait, and the
             // flag is read when the wait ends.
-            restartPending = true;
+            take(TControllerEvent::restartDue);
             pendingRestart = next;
             fe.startTimer(next.afterMs);
         }
@@ -338,7 +341,6 @@ struct TUpdateController::TImpl {
     // cancelled!".  No session runs, so the logger's fate is the one the
     // last session left.
     void endWaitCancelled() {
-        restartPending = false;
         fe.stopTimer();
         const TNotification n{cNT_ABORT, static_cast<std::int32_t>(cEX_CANCELLED)};
         const TNotifyRendering r = renderNotification(n, catalog, port);
@@ -346,33 +348,36 @@ struct TUpdateController::TImpl {
         if (r.beep) fe.beep();
         // Shown as a session's end is, but not handed on as a notification:
         // no session posted it.
-        doOutputs(r, {});
+        doOutputs(n, r, {});
         fe.sessionEnded(outcome(n, r, false));
     }
 
     void timerElapsed() {
-        if (!restartPending) return;
-        restartPending = false;
+        if (!take(TControllerEvent::timerDue)) return;
         // The cancel flag as it is now: a "Cancel" during the wait ends the
         // new session at its first exchange, before anything is written.
         restart(pendingRestart.cmd, pendingRestart.keepCancel && bCancel.load());
     }
 
     TCloseAnswer closeRequested() {
-        if (!state.busy) return TCloseAnswer::closeNow;
-        if (state.closing) return TCloseAnswer::closeWhenEnded;
+        if (state.phase == TPhase::idle) return TCloseAnswer::closeNow;
+        if (state.phase == TPhase::closing)
+            return closeDue ? TCloseAnswer::closeNow : TCloseAnswer::closeWhenEnded;
         if (setup.policy.askQuestions && !fe.confirm(cAskCloseBusy)) return TCloseAnswer::keepOpen;
+        // The run may have ended while the question was open.
+        if (state.phase == TPhase::idle) return TCloseAnswer::closeNow;
+        const bool waiting = state.phase == TPhase::waitingToRestart;
+        take(TControllerEvent::close);
         bCancel = true;
         if (!thread) {
             // The restart wait, or a session without a thread: nothing to
             // wait for.
-            if (restartPending) fe.stopTimer();
+            if (waiting) fe.stopTimer();
             endSession();
             return TCloseAnswer::closeNow;
         }
         // The session ends at its next exchange or wait; closeNow() follows
         // its final notification.  Nothing waits for the thread here.
-        state.closing = true;
         render();
         return TCloseAnswer::closeWhenEnded;
     }
@@ -382,9 +387,7 @@ TUpdateController::TUpdateController(IUpdateFrontEnd& frontEnd, TControllerSetup
     : FImpl(std::make_unique<TImpl>(frontEnd, std::move(setup))) {
     TControllerState& s = FImpl->state;
     const TProgramOptions& o = FImpl->setup.options;
-    s.fileShown = o.iFileMode > 1;
-    s.readInfoOnlyShown = o.iFileMode > 0;
-    s.reportShown = o.iFileMode > 0;
+    s.mode = modeOfFileMode(o.iFileMode);
     s.status = o.bClearWarning ? "F" : "";
 }
 
@@ -419,8 +422,8 @@ const std::string& TUpdateController::port() const {
     return FImpl->port;
 }
 
-bool TUpdateController::restartPending() const {
-    return FImpl->restartPending;
+std::string TUpdateController::caption() const {
+    return FImpl->state.captionAt(nowMs());
 }
 
 TReportLine TUpdateController::stampedLine(const std::string& text) const {
@@ -428,35 +431,38 @@ TReportLine TUpdateController::stampedLine(const std::string& text) const {
 }
 
 bool TUpdateController::updateClicked(const std::string& portText, bool readInfoOnly) {
-    if (FImpl->state.busy) return false;
+    if (!FImpl->allows(TControllerEvent::update)) return false;
     if (!FImpl->askBeforeUpdate()) return false;
     if (!FImpl->prepareSession("", {}, portText, readInfoOnly)) {
         FImpl->startRefused();
         return false;
     }
+    FImpl->take(TControllerEvent::update);
     FImpl->startSession(TCmd::tCMD0, false);
     return true;
 }
 
 bool TUpdateController::fileClicked(const std::string& fileName, const std::string& portText,
                                     bool readInfoOnly) {
-    if (FImpl->state.busy || fileName.empty()) return false;
+    if (!FImpl->allows(TControllerEvent::file) || fileName.empty()) return false;
     return fileImageClicked(fileName, loadImage(fileName), portText, readInfoOnly);
 }
 
 bool TUpdateController::fileImageClicked(const std::string& fileName, const TLoadedImage& file,
                                          const std::string& portText, bool readInfoOnly) {
-    if (FImpl->state.busy || fileName.empty()) return false;
+    if (!FImpl->allows(TControllerEvent::file) || fileName.empty()) return false;
     if (!FImpl->prepareSession(fileName, file, portText, readInfoOnly)) {
         FImpl->startRefused();
         return false;
     }
+    FImpl->take(TControllerEvent::file);
     FImpl->startSession(TCmd::tCMD0, false);
     return true;
 }
 
 bool TUpdateController::fileVersionChosen(const std::string& fileName) {
-    if (FImpl->state.busy || fileName.empty() || !fileExists(fileName)) return false;
+    if (!FImpl->allows(TControllerEvent::fileVersion) || fileName.empty() || !fileExists(fileName))
+        return false;
     TBl3FileHeader header{};
     const TImageLoad load = loadImageHeader(fileName, header);
     if (load.result != TImageLoadResult::ok) {
@@ -471,8 +477,10 @@ bool TUpdateController::fileVersionChosen(const std::string& fileName) {
 }
 
 void TUpdateController::cancelClicked() {
+    if (!FImpl->take(TControllerEvent::cancel)) return;
     FImpl->bCancel = true;
-    if (FImpl->restartPending && FImpl->setup.policy.cancelEndsRestartWait && !FImpl->state.closing)
+    if (FImpl->state.phase == TPhase::waitingToRestart &&
+        FImpl->setup.policy.cancelEndsRestartWait)
         FImpl->endWaitCancelled();
 }
 

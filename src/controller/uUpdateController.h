@@ -7,6 +7,7 @@
 // its own thread, and renders what it is told; it decides nothing.
 #pragma once
 
+#include "controller/uControllerPhase.h"
 #include "controller/uControllerPolicy.h"
 #include "controller/uLoggerFacts.h"
 #include "controller/uLoggerFate.h"
@@ -42,18 +43,11 @@ inline constexpr const char* cNoAnswerText = "Aborted because the logger did not
 inline constexpr const char* cEchoDifferedText = "Aborted because the logger's echo differed!";
 
 // What a front end shows; the controller hands it over whenever it changes.
+// Which controls are shown and enabled follows from the phase and the mode
+// alone (the main window's view of each phase lies beside its description).
 struct TControllerState {
-    bool busy = false;              // a session runs (or its restart is due)
-    bool closing = false;           // closing was confirmed; waiting for the session to end
-    bool updateEnabled = true;      // "Update"
-    bool closeShown = true;         // "Close"
-    bool cancelShown = false;       // "Cancel", in the place of "Close"
-    bool portEnabled = true;        // the port box
-    bool fileShown = false;         // "File" button and "File version" entry
-    bool fileEnabled = true;        // both, only while idle
-    bool readInfoOnlyShown = false; // "Read info only"
-    bool reportShown = false;       // the report window, docked under the main window
-    bool busyCursor = false;        // the application-wide busy cursor
+    TPhase phase = TPhase::idle;
+    TMode mode = TMode::normal;
     std::string title = cAppTitle;  // the application's task-bar title ("37%" while busy)
     std::string status;             // the status bar text
     int progress = 0;               // the progress bar, 0..100
@@ -63,11 +57,22 @@ struct TControllerState {
     TChosenImage image;             // the image being written, once announced
     TLoggerFate fate;               // what became of the logger so far in this run
 
+    // A session runs, waits to start again, or the program is ending: not idle.
+    bool busy() const { return phase != TPhase::idle; }
+    // The report window belongs to the internal modes.
+    bool reportShown() const { return mode != TMode::normal; }
+    // "File" and "File version".
+    bool fileShown() const { return mode == TMode::internalWithFile; }
+
     // The time left at nowMs (the controller's clock): the estimate counts
     // down between progress steps, also through the waits after the last
     // record, when no step comes; -1 unknown.
     std::int64_t remainingAt(std::int64_t nowMs) const {
         return remainingMsAt(remainingMs, estimatedAtMs, nowMs);
+    }
+    // The progress bar's caption at nowMs.
+    std::string captionAt(std::int64_t nowMs) const {
+        return progressCaption(progress, remainingAt(nowMs));
     }
 };
 
@@ -168,11 +173,17 @@ class TUpdateController {
     // The port text the last operator start was given (restarts keep it).
     const std::string& port() const;
     // A restart waits for timerElapsed().
-    bool restartPending() const;
+    bool restartPending() const { return state().phase == TPhase::waitingToRestart; }
+    // The progress bar's caption now, on the controller's clock; a view
+    // redraws it every cCountdownMs.
+    std::string caption() const;
     // text as a report line, stamped now on the controller's clock (for a
     // front end that shows further texts in its report).
     TReportLine stampedLine(const std::string& text) const;
 
+    // The operator's commands: each one that the phase or the mode forbids
+    // (see transition()) is refused here and does nothing.
+    //
     // "Update": asks the question that is due, then starts a session on
     // portText.  True when a session started.  A start refused for a reason
     // the operator is told (an image file that cannot be read) ends the run

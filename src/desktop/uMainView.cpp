@@ -2,49 +2,42 @@
 
 #include "controller/uUpdateController.h"
 
+#include <initializer_list>
+
 namespace {
 
-// What a condition is while the program is ending (closing confirmed).
-enum class TWhileClosing { asState, on, off };
+using C = TCondition;
 
-struct TConditionSource {
-    TCondition condition;
-    bool TControllerState::*flag; // the controller's flag; null: always holds
-    TWhileClosing whileClosing;
+// The one table of the main window's view: what holds in each phase.  The
+// conditions of the mode ("File", "Read info only") are added by the mode.
+// A session's restart wait looks like the session: "Cancel" stays usable.
+struct TPhaseView {
+    TPhase phase;
+    std::initializer_list<TCondition> holds;
 };
 
-// The one table from the controller's state to the window's conditions.
-constexpr TConditionSource cMainViewTable[] = {
-    {TCondition::always, nullptr, TWhileClosing::asState},
-    {TCondition::updateEnabled, &TControllerState::updateEnabled, TWhileClosing::off},
-    {TCondition::closeShown, &TControllerState::closeShown, TWhileClosing::off},
-    {TCondition::cancelShown, &TControllerState::cancelShown, TWhileClosing::on},
-    {TCondition::cancelEnabled, nullptr, TWhileClosing::off},
-    {TCondition::portEnabled, &TControllerState::portEnabled, TWhileClosing::off},
-    {TCondition::fileShown, &TControllerState::fileShown, TWhileClosing::asState},
-    {TCondition::fileEnabled, &TControllerState::fileEnabled, TWhileClosing::off},
-    {TCondition::readInfoOnlyShown, &TControllerState::readInfoOnlyShown, TWhileClosing::asState},
-    {TCondition::busyCursor, &TControllerState::busyCursor, TWhileClosing::on},
+const TPhaseView cPhaseViews[] = {
+    {TPhase::idle,
+     {C::updateEnabled, C::closeShown, C::cancelEnabled, C::portEnabled, C::fileEnabled}},
+    {TPhase::running, {C::cancelShown, C::cancelEnabled, C::busyCursor}},
+    {TPhase::waitingToRestart, {C::cancelShown, C::cancelEnabled, C::busyCursor}},
+    {TPhase::closing, {C::cancelShown, C::busyCursor}},
 };
-
-// Every condition has its row, in the order of the conditions.
-constexpr bool everyConditionOnce() {
-    if (std::size(cMainViewTable) != static_cast<std::size_t>(TCondition::count)) return false;
-    for (std::size_t i = 0; i < std::size(cMainViewTable); ++i)
-        if (cMainViewTable[i].condition != static_cast<TCondition>(i)) return false;
-    return true;
-}
-static_assert(everyConditionOnce());
 
 } // namespace
 
-TMainView mainView(const TControllerState& s) {
+TMainView mainView(TPhase phase, TMode mode) {
     TMainView v;
-    for (const TConditionSource& row : cMainViewTable) {
-        bool holds = row.flag ? s.*row.flag : true;
-        if (s.closing && row.whileClosing != TWhileClosing::asState)
-            holds = row.whileClosing == TWhileClosing::on;
-        v[row.condition] = holds;
-    }
+    v[C::always] = true;
+    for (const TPhaseView& row : cPhaseViews)
+        if (row.phase == phase)
+            for (const TCondition c : row.holds)
+                v[c] = true;
+    v[C::fileShown] = mode == TMode::internalWithFile;
+    v[C::readInfoOnlyShown] = mode != TMode::normal;
     return v;
+}
+
+TMainView mainView(const TControllerState& s) {
+    return mainView(s.phase, s.mode);
 }

@@ -1,9 +1,12 @@
 // The conditions under which a control of the main window is shown or
-// enabled, and the one table that reads them from the controller's state.
+// enabled, and the one table that gives them for each phase of the
+// controller.
 // The window's description (desktop/uMainWindowDesign.h) names a condition
 // for each control and menu entry; both desktop programs render a view of
 // this table, nothing else.
 #pragma once
+
+#include "controller/uControllerPhase.h"
 
 #include <array>
 #include <cstddef>
@@ -32,7 +35,8 @@ struct TMainView {
     bool operator==(const TMainView&) const = default;
 };
 
-// The view of a controller state.  After "Yes" to closing while busy the
+// The view of a phase under a mode.  After "Yes" to closing while busy the
 // program is ending until its window is gone: "Cancel" stays in place but
 // can do nothing more, the busy cursor stays, nothing looks idle.
+TMainView mainView(TPhase phase, TMode mode);
 TMainView mainView(const TControllerState& state);

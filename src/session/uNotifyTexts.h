@@ -8,7 +8,9 @@
 #include "session/uNotify.h"
 #include "session/uTextOutputs.h"
 
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 struct TNotifyRendering {
@@ -38,9 +40,12 @@ std::string imageName(const TBl3FileHeader& header);
 // A report line: "hh-nn-ss -> text".
 std::string reportLine(const std::tm& localTime, const std::string& text);
 
-// One line of the report: its text and the local time it was added at.
+// One line of the report: its text, the local time it was added at, and the
+// kind of the notification it renders (none for the program's own lines:
+// the start text, a file that cannot be read).
 struct TReportLine {
     std::tm time{};
     std::string text;
+    std::optional<std::uint32_t> kind;
     std::string line() const { return reportLine(time, text); }
 };

@@ -55,7 +55,7 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup)) {
     FRestartTimer.setSingleShot(true);
     connect(&FRestartTimer, &QTimer::timeout, this, [this] { FController->timerElapsed(); });
     connect(&FCountdown, &QTimer::timeout, this, [this] { renderProgress(FController->state()); });
-    FCountdown.start(1000);
+    FCountdown.start(cCountdownMs);
 
     createControls();
     FormCreate();
@@ -101,7 +101,7 @@ void TfrmMain::FormCreate() {
     const TControllerState& s = FController->state();
     chkReadInfoOnly->setChecked(false);
     // The mode, and with it "File", is the controller's from the start.
-    FControls.layOut(cMainWindow, panel->size(), s.fileShown);
+    FControls.layOut(cMainWindow, panel->size(), s.fileShown());
 
     // Nothing shows below the panel and the status bar.
     setFixedSize(sizeHint());
@@ -227,7 +227,7 @@ void TfrmMain::showEvent(QShowEvent* e) {
 void TfrmMain::ApplicationEvents1Idle() {
     if (FIdleDone) return;
     FIdleDone = true;
-    if (frmProtocol && reportToShow(FController->state().reportShown, FIdleDone, isMinimized())) {
+    if (frmProtocol && reportToShow(FController->state().reportShown(), FIdleDone, isMinimized())) {
         fitReport();
         frmProtocol->show();
         // A window that was never shown has no frame yet, and the window

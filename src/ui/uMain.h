@@ -49,7 +49,7 @@ class TfrmMain final : public QMainWindow, public IUpdateFrontEnd, private IWind
 
     TUpdateController& controller() { return *FController; }
     TFWCatalog& catalog() { return FController->catalog(); }
-    bool isBusy() const { return FController->state().busy; }
+    bool isBusy() const { return FController->state().busy(); }
     bool restartPending() const { return FController->restartPending(); }
     void endSession() { FController->endSession(); }
     QString statusText() const;
@@ -108,8 +108,9 @@ class TfrmMain final : public QMainWindow, public IUpdateFrontEnd, private IWind
     // The sink and the timer outlive the controller, which joins its thread.
     TWindowNotifySink FSink{this};
     QTimer FRestartTimer;
-    // Redraws the progress caption once a second, so that the time left
-    // counts down also where no progress step comes (the final waits).
+    // Redraws the progress caption at the controller's countdown cadence,
+    // so that the time left counts down also where no progress step comes
+    // (the final waits).
     QTimer FCountdown;
     std::unique_ptr<TUpdateController> FController;
     bool FCursorSet = false;

@@ -36,8 +36,7 @@ void TfrmMain::render(const TControllerState& s) {
 void TfrmMain::renderProgress(const TControllerState& s) {
     ProgressBar1->setValue(s.progress);
     // (The controller renders once while it is made, before FController is set.)
-    const std::int64_t left = FController ? s.remainingAt(FController->nowMs()) : s.remainingMs;
-    ProgressBar1->setFormat(qs(progressCaption(s.progress, left)));
+    ProgressBar1->setFormat(qs(FController ? FController->caption() : s.captionAt(0)));
 }
 
 void TfrmMain::addReport(const TReportLine& line) {

@@ -67,7 +67,7 @@ TfrmMain::TfrmMain(TProgramOptions options) : FOptions(std::move(options)) {
     FPortWatcher->start([this] { lookAtPorts(); });
     if (FPortWatcher->rescanEveryMs() > 0)
         SetTimer(FhWnd, cPortTimerId, static_cast<UINT>(FPortWatcher->rescanEveryMs()), nullptr);
-    SetTimer(FhWnd, cCountdownTimerId, 1000, nullptr);
+    SetTimer(FhWnd, cCountdownTimerId, static_cast<UINT>(cCountdownMs), nullptr);
     render(FController->state());
     centre();
 }
@@ -97,7 +97,7 @@ void TfrmMain::layout() {
     const TScale scale{FDpi};
     const TSize panel{scale.du(cMainWindow.client.width), scale.du(cMainWindow.client.height)};
     placeChild(FhPanel, {0, 0, panel.width, panel.height});
-    FControls.layOut(cMainWindow, panel, FDpi, FFont, FController->state().fileShown);
+    FControls.layOut(cMainWindow, panel, FDpi, FFont, FController->state().fileShown());
 }
 
 // Client area: the panel and the status bar, nothing below them.
@@ -154,20 +154,17 @@ void TfrmMain::idle() {
 
 void TfrmMain::render(const TControllerState& state) {
     FState = state;
-    TControllerState shown = state;
-    shown.closing = state.closing || (FCloseAsked && !state.busy);
-    const TMainView v = mainView(shown);
+    const TMainView v = mainView(state);
     FView = v;
     SetWindowTextW(FhWnd, wide(state.title).c_str());
     setStatus(state.status);
-    setProgress(state.progress,
-                FController ? state.remainingAt(FController->nowMs()) : state.remainingMs);
+    setProgress(state.progress, FController ? FController->caption() : state.captionAt(0));
     FControls.render(cMainWindow, v);
     renderMenu(menInfo, cMainWindow, v);
     setBusyCursor(v[TCondition::busyCursor]);
     // A write in progress holds off a shutdown or log-off.
-    if (state.busy != FShutdownBlocked) {
-        FShutdownBlocked = state.busy;
+    if (state.busy() != FShutdownBlocked) {
+        FShutdownBlocked = state.busy();
         setShutdownBlock(FhWnd, FShutdownBlocked);
     }
     showReport();
@@ -178,7 +175,7 @@ void TfrmMain::render(const TControllerState& state) {
 // shown nor docked: it comes back with the main window.
 void TfrmMain::showReport() {
     if (!frmProtocol || IsWindowVisible(frmProtocol->handle())) return;
-    if (!reportToShow(FState.reportShown, FIdleDone, IsIconic(FhWnd) != FALSE)) return;
+    if (!reportToShow(FState.reportShown(), FIdleDone, IsIconic(FhWnd) != FALSE)) return;
     frmProtocol->matchWidth(FhWnd);
     frmProtocol->dockUnder(FhWnd);
     frmProtocol->show();
@@ -190,10 +187,10 @@ void TfrmMain::setStatus(const std::string& text) {
     SendMessageW(statusBar(), SB_SETTIPTEXTW, 0, reinterpret_cast<LPARAM>(w.c_str()));
 }
 
-void TfrmMain::setProgress(int percent, std::int64_t remainingMs) {
+void TfrmMain::setProgress(int percent, const std::string& caption) {
     HWND bar = FControls[cIdProgress];
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
-    const std::wstring text = wide(progressCaption(percent, remainingMs));
+    const std::wstring text = wide(caption);
     if (windowText(bar) != text) SetWindowTextW(bar, text.c_str());
 }
 
@@ -285,25 +282,16 @@ LRESULT TfrmMain::onMessage(UINT m, WPARAM w, LPARAM l) {
         } else if (w == cPortTimerId) {
             lookAtPorts();
         } else if (w == cCountdownTimerId && FController) {
-            setProgress(FState.progress, FState.remainingAt(FController->nowMs()));
+            setProgress(FState.progress, FController->caption());
         }
         return 0;
     case WM_CLOSE:
         if (FClosing) break;
-        // Closing while busy: once confirmed, the window shows that the
-        // program is ending until it is gone, also when the session ends
-        // at once (the wait before a restart).
-        FCloseAsked = FState.busy;
-        switch (FController->closeRequested()) {
-        case TCloseAnswer::closeNow:
+        // Closing while busy: once confirmed, the controller shows that the
+        // program is ending until the window is gone.
+        if (FController->closeRequested() == TCloseAnswer::closeNow) {
             FClosing = true;
             DestroyWindow(FhWnd);
-            break;
-        case TCloseAnswer::keepOpen:
-            FCloseAsked = false;
-            break;
-        case TCloseAnswer::closeWhenEnded:
-            break;
         }
         return 0;
     case cMsgCloseNow:
@@ -331,13 +319,13 @@ LRESULT TfrmMain::onMessage(UINT m, WPARAM w, LPARAM l) {
         break;
     case WM_QUERYENDSESSION:
         // While busy a shutdown or log-off would cut the write off.
-        return FState.busy ? FALSE : TRUE;
+        return FState.busy() ? FALSE : TRUE;
     case WM_ENDSESSION:
         // The session ends all the same (another program forced it, or the
         // user insisted): the running session is cancelled and its end
         // awaited, so the port is closed and the logger stays in its
         // bootloader, ready for the next update.
-        if (w && FState.busy) {
+        if (w && FState.busy()) {
             FController->cancelClicked();
             FController->endSession();
         }

@@ -64,7 +64,7 @@ class TfrmMain final : public IUpdateFrontEnd, private IWindowActions {
     void showOverview() override;
     void showAbout() override;
     void setStatus(const std::string& text);
-    void setProgress(int percent, std::int64_t remainingMs);
+    void setProgress(int percent, const std::string& caption);
     void idle();
     void showReport();
     void lookAtPorts();
@@ -86,7 +86,6 @@ class TfrmMain final : public IUpdateFrontEnd, private IWindowActions {
     bool FIdleDone = false;
     bool FClosing = false;
     bool FShutdownBlocked = false;
-    bool FCloseAsked = false; // closing while busy was asked; "Yes" ends the program
     TPostMessageSink FSink;
     TProgramOptions FOptions;
 

@@ -62,7 +62,7 @@ class TFakeFrontEnd final : public IUpdateFrontEnd {
     void clearReport() override { calls.push_back("clear"); }
     void showInfo(const std::string& text) override {
         calls.push_back("M:" + text);
-        busyAtMessage.push_back(!renders.empty() && renders.back().busy);
+        busyAtMessage.push_back(!renders.empty() && renders.back().busy());
     }
     bool confirm(const std::string& question) override {
         calls.push_back("Q:" + question);
@@ -90,7 +90,7 @@ class TFakeFrontEnd final : public IUpdateFrontEnd {
         while (auto n = sink.popFor(wait)) {
             c.notify(*n);
             ++delivered;
-            if (isFinalNotification(n->kind) && (!c.state().busy || c.restartPending())) break;
+            if (isFinalNotification(n->kind) && c.state().phase != TPhase::running) break;
         }
         return delivered;
     }

@@ -33,16 +33,10 @@ TControllerSetup setupFor(Mode mode) {
 // The controls of the idle and of the busy state.
 void expectControls(const TControllerState& s, bool busy, Mode mode, const std::string& what) {
     SCOPED_TRACE(what);
-    EXPECT_EQ(s.busy, busy);
-    EXPECT_EQ(s.updateEnabled, !busy);
-    EXPECT_EQ(s.closeShown, !busy);
-    EXPECT_EQ(s.cancelShown, busy);
-    EXPECT_EQ(s.portEnabled, !busy);
-    EXPECT_EQ(s.fileEnabled, !busy);
-    EXPECT_EQ(s.busyCursor, busy);
-    EXPECT_EQ(s.fileShown, mode == Mode::internal);
-    EXPECT_EQ(s.readInfoOnlyShown, mode == Mode::internal);
-    EXPECT_EQ(s.reportShown, mode == Mode::internal);
+    // A session and the wait before its restart show the same controls.
+    EXPECT_EQ(s.busy(), busy);
+    EXPECT_NE(s.phase, TPhase::closing);
+    EXPECT_EQ(s.mode, mode == Mode::internal ? TMode::internalWithFile : TMode::normal);
     if (!busy) {
         EXPECT_EQ(s.title, cAppTitle);
         EXPECT_EQ(s.remainingMs, -1);
@@ -267,7 +261,7 @@ TEST_P(QuestionBeforeUpdate, IsAskedAndNoStartsNothing) {
         const bool expectStart = yes || !c.question;
         EXPECT_EQ(started, expectStart);
         EXPECT_EQ(sessions, expectStart ? 1 : 0);
-        EXPECT_EQ(controller.state().busy, expectStart);
+        EXPECT_EQ(controller.state().busy(), expectStart);
         // A second click while busy starts nothing and asks nothing.
         const auto calls = fe.calls.size();
         EXPECT_FALSE(expectStart && controller.updateClicked("COM7", false));
@@ -677,7 +671,7 @@ TEST_F(ControllerFiles, FileThatCannotBeReadOrWrittenIsReportedAndStartsNothing)
         EXPECT_FALSE(o.image.chosen());
         EXPECT_EQ(o.restarts, 0);
         EXPECT_EQ(controller->state().status, text);
-        EXPECT_FALSE(controller->state().busy);
+        EXPECT_FALSE(controller->state().busy());
         EXPECT_EQ(controller->catalog().iSelectedFW.load(), -1);
         EXPECT_EQ(controller->catalog().FileImage, nullptr);
     }
@@ -742,7 +736,7 @@ TEST_F(ControllerSessions, ClosingInTheRestartWaitStopsTheTimerAndStartsNothing)
     fe.calls.clear();
     EXPECT_EQ(controller->closeRequested(), TCloseAnswer::closeNow);
     EXPECT_EQ(fe.calls, (Calls{"Q:" + std::string(cAskCloseBusy), "stoptimer"}));
-    EXPECT_FALSE(controller->state().busy);
+    EXPECT_EQ(controller->state().phase, TPhase::closing); // until the window is gone
     controller->timerElapsed();
     EXPECT_EQ(started.size(), 1u);
 }
@@ -772,13 +766,13 @@ TEST(ControllerClosing, WhileBusyAsksCancelsAndEndsWithoutBlocking) {
 
     fe.answer = false;
     EXPECT_EQ(controller.closeRequested(), TCloseAnswer::keepOpen);
-    EXPECT_TRUE(controller.state().busy);
-    EXPECT_FALSE(controller.state().closing);
+    EXPECT_TRUE(controller.state().busy());
+    EXPECT_EQ(controller.state().phase, TPhase::running);
 
     fe.answer = true;
     // The session is still held: a close that waited for it would not return.
     EXPECT_EQ(controller.closeRequested(), TCloseAnswer::closeWhenEnded);
-    EXPECT_TRUE(controller.state().closing);
+    EXPECT_EQ(controller.state().phase, TPhase::closing);
     EXPECT_EQ(controller.closeRequested(), TCloseAnswer::closeWhenEnded); // asked once
     const std::size_t callsAtClose = fe.calls.size();
 
@@ -787,10 +781,37 @@ TEST(ControllerClosing, WhileBusyAsksCancelsAndEndsWithoutBlocking) {
     const Calls after(fe.calls.begin() + static_cast<long>(callsAtClose), fe.calls.end());
     EXPECT_EQ(after, (Calls{"ended", "close"}));
     EXPECT_EQ(fe.outcomes.at(0).final, (TNotification{cNT_ABORT, cEX_CANCELLED}));
-    EXPECT_FALSE(controller.state().busy);
+    // The program is ending until its window is gone: it never looks idle.
+    EXPECT_EQ(controller.state().phase, TPhase::closing);
     EXPECT_EQ(logger.closes, 1);
     EXPECT_EQ(std::count(fe.calls.begin(), fe.calls.end(), "Q:" + std::string(cAskCloseBusy)), 2);
     EXPECT_EQ(controller.closeRequested(), TCloseAnswer::closeNow);
+}
+
+} // namespace
+
+namespace {
+
+// A command the mode forbids does nothing at all, as a click on a control
+// the window does not show: no question, no report, no session.
+TEST(UpdateController, FileIsRefusedWhereTheModeHasNoFile) {
+    for (const bool intern : {false, true}) {
+        TFakeFrontEnd fe;
+        int sessions = 0;
+        TControllerSetup setup;
+        setup.options = readProgramOptions({"tarvek2-update"}, intern); // no "f:+"
+        setup.commThreadClass = [&](TSessionContext) -> std::unique_ptr<TCommThread> {
+            ++sessions;
+            return nullptr;
+        };
+        TUpdateController controller(fe, std::move(setup));
+        EXPECT_FALSE(controller.fileClicked("image.bl3", "COM1", false));
+        EXPECT_FALSE(controller.fileVersionChosen("image.bl3"));
+        controller.cancelClicked(); // idle: nothing to cancel
+        EXPECT_EQ(sessions, 0);
+        EXPECT_TRUE(fe.calls.empty());
+        EXPECT_EQ(controller.state().phase, TPhase::idle);
+    }
 }
 
 } // namespace

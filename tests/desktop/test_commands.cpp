@@ -68,7 +68,7 @@ TEST(Commands, EachControlDoesWhatItsEntrySays) {
         TNotedWindow window;
         runCommand(c.id, everything(), controller, window);
         EXPECT_EQ(window.done, c.done);
-        EXPECT_FALSE(controller.state().busy); // a cancelled file dialog starts nothing
+        EXPECT_FALSE(controller.state().busy()); // a cancelled file dialog starts nothing
     }
 }
 

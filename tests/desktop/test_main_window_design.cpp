@@ -94,41 +94,28 @@ TEST(MainWindowDesign, UnitsScaleToTheScreenLikeTheSystem) {
     EXPECT_EQ(TScale{144}.px(37), 56); // 55.5 rounds up
 }
 
-TEST(MainWindowDesign, ViewFollowsTheControllerState) {
+TEST(MainWindowDesign, ViewFollowsThePhaseAndTheMode) {
     TControllerState idle;
-    idle.fileShown = true;
-    idle.readInfoOnlyShown = true;
+    idle.mode = TMode::internalWithFile;
     TMainView v = mainView(idle);
     using C = TCondition;
     EXPECT_TRUE(v[C::always] && v[C::updateEnabled] && v[C::closeShown] && !v[C::cancelShown]);
     EXPECT_TRUE(v[C::portEnabled] && v[C::fileShown] && v[C::fileEnabled]);
     EXPECT_TRUE(v[C::readInfoOnlyShown] && !v[C::busyCursor]);
 
-    TControllerState busy = idle;
-    busy.busy = true;
-    busy.updateEnabled = false;
-    busy.closeShown = false;
-    busy.cancelShown = true;
-    busy.portEnabled = false;
-    busy.fileEnabled = false;
-    busy.busyCursor = true;
-    v = mainView(busy);
-    EXPECT_TRUE(!v[C::updateEnabled] && !v[C::closeShown] && v[C::cancelShown]);
-    EXPECT_TRUE(v[C::cancelEnabled] && !v[C::portEnabled] && !v[C::fileEnabled]);
-    EXPECT_TRUE(v[C::busyCursor] && v[C::fileShown]);
+    // A session, and the wait before its restart, look the same: "Cancel"
+    // stays usable.
+    for (const TPhase phase : {TPhase::running, TPhase::waitingToRestart}) {
+        v = mainView(phase, TMode::internalWithFile);
+        EXPECT_TRUE(!v[C::updateEnabled] && !v[C::closeShown] && v[C::cancelShown]);
+        EXPECT_TRUE(v[C::cancelEnabled] && !v[C::portEnabled] && !v[C::fileEnabled]);
+        EXPECT_TRUE(v[C::busyCursor] && v[C::fileShown]);
+    }
 
-    // "Yes" to closing while busy: the program shows that it is ending.
-    TControllerState closing = busy;
-    closing.closing = true;
-    v = mainView(closing);
-    EXPECT_TRUE(v[C::cancelShown] && !v[C::cancelEnabled] && v[C::busyCursor]);
-    EXPECT_FALSE(v[C::updateEnabled]);
-    // The session has ended, the window is about to go: it does not flash
-    // its idle state; the mode's controls stay as they were.
-    TControllerState ended;
-    ended.closing = true;
-    ended.readInfoOnlyShown = true;
-    v = mainView(ended);
+    // "Yes" to closing while busy: the program shows that it is ending
+    // until its window is gone, also after the session ended; it does not
+    // flash its idle state, and the mode's controls stay as they were.
+    v = mainView(TPhase::closing, TMode::internal);
     EXPECT_TRUE(v[C::cancelShown] && !v[C::cancelEnabled] && !v[C::closeShown]);
     EXPECT_TRUE(!v[C::updateEnabled] && !v[C::portEnabled] && !v[C::fileEnabled]);
     EXPECT_TRUE(v[C::busyCursor] && v[C::readInfoOnlyShown] && !v[C::fileShown]);
@@ -169,17 +156,10 @@ TEST(WindowDescriptions, EveryTableIsWellFormed) {
         EXPECT_NE(std::string(desktopText(w->caption)), "");
     }
 
-    TControllerState idle;
-    TControllerState busy;
-    busy.busy = busy.cancelShown = busy.busyCursor = true;
-    busy.updateEnabled = busy.closeShown = busy.portEnabled = busy.fileEnabled = false;
-    TControllerState ending = busy;
-    ending.closing = true;
     for (const bool file : {false, true}) {
-        for (TControllerState s : {idle, busy, ending}) {
-            s.fileShown = file;
-            s.readInfoOnlyShown = true;
-            const TMainView v = mainView(s);
+        for (const TPhase phase :
+             {TPhase::idle, TPhase::running, TPhase::waitingToRestart, TPhase::closing}) {
+            const TMainView v = mainView(phase, file ? TMode::internalWithFile : TMode::internal);
             const std::vector<TRect> places =
                 controlPlaces(cMainWindow, cPanel, cDesignScale, file, naturalHeight);
             const TRect panel{0, 0, cPanel.width, cPanel.height};

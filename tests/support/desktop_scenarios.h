@@ -28,16 +28,13 @@ enum class TLogger {
     missing,   // a port that does not exist
 };
 
-// What the main window shows in a phase of a session.
-enum class TPhase { idle, busy, ending };
-
 enum class TAct {
     expectPort,        // the port box shows the run's port
     expectHidden,      // control is not shown (cIdMemo: the report window is not)
     expectSameWidth,   // control is as wide as the control number
     press,             // a button of the main window
     answer,            // the "Confirm" question (text) comes; "Yes" or "No"
-    expectPhase,       // the main window's controls as in the phase
+    expectPhase,       // the main window's controls as in the controller's phase
     expectStatus,      // the status bar's text
     awaitStatus,       // the status bar comes to show text
     awaitUnderWay,     // the update writes: the progress bar moves on by number (at
@@ -95,9 +92,10 @@ inline std::vector<TSeen> phaseView(TPhase phase) {
     switch (phase) {
     case TPhase::idle: // "Update" usable, "Close" in the place of "Cancel", the port box usable
         return {{cIdUpdate, 1, 1}, {cIdClose, 1, -1}, {cIdCancel, 0, -1}, {cIdPort, -1, 1}};
-    case TPhase::busy:
+    case TPhase::running:
+    case TPhase::waitingToRestart:
         return {{cIdUpdate, -1, 0}, {cIdClose, 0, -1}, {cIdCancel, 1, 1}, {cIdPort, -1, 0}};
-    case TPhase::ending: // "Yes" to closing while busy: nothing can be started or cancelled
+    case TPhase::closing: // "Yes" to closing while busy: nothing can be started or cancelled
         return {{cIdUpdate, -1, 0}, {cIdCancel, 1, 0}};
     }
     return {};
@@ -190,7 +188,7 @@ inline std::vector<TScenario> desktopScenarios(const TScenarioPorts& ports) {
             onControl(TAct::expectSameWidth, cIdUpdate, cIdClose), step(TAct::expectStatus),
             press(cIdUpdate), answer(cAskSaveMeasurements, false), expect(TPhase::idle),
             step(TAct::expectStatus), press(cIdUpdate), answer(cAskSaveMeasurements, true),
-            expect(TPhase::busy),
+            expect(TPhase::running),
             step(TAct::followToTheEnd, rendered(cNT_UPDATE_IMAGE, 0, answering)),
             step(TAct::awaitMessage, done), step(TAct::expectMessageFull, {}, 1),
             expect(TPhase::idle), step(TAct::expectProgress, {}, 100),
@@ -199,27 +197,28 @@ inline std::vector<TScenario> desktopScenarios(const TScenarioPorts& ports) {
          {{"\"Cancel\" while the image is written",
            TLogger::answering,
            {press(cIdUpdate), answer(cAskSaveMeasurements, true), step(TAct::awaitUnderWay, {}, 2),
-            expect(TPhase::busy), press(cIdCancel), step(TAct::awaitMessage, cancelled),
+            expect(TPhase::running), press(cIdCancel), step(TAct::awaitMessage, cancelled),
             expect(TPhase::idle), step(TAct::expectStatus, cancelled), step(TAct::pressOk),
             step(TAct::closeIdle)}}}},
         {"restart",
          {{"a silent logger: the session starts again after its communication error",
            TLogger::silent,
            {press(cIdUpdate), answer(cAskSaveMeasurements, true), step(TAct::awaitStatus, repeat),
-            expect(TPhase::busy), step(TAct::awaitStatus, startText(silent)), expect(TPhase::busy),
-            repeats, press(cIdCancel), step(TAct::awaitMessage, abortText(cEX_CANCELLED, silent)),
-            expect(TPhase::idle), step(TAct::pressOk), step(TAct::closeIdle)}}}},
+            expect(TPhase::running), step(TAct::awaitStatus, startText(silent)),
+            expect(TPhase::running), repeats, press(cIdCancel),
+            step(TAct::awaitMessage, abortText(cEX_CANCELLED, silent)), expect(TPhase::idle),
+            step(TAct::pressOk), step(TAct::closeIdle)}}}},
         {"closebusy",
          {{"writing: \"No\" keeps the window and the update", TLogger::paced,
            then({press(cIdUpdate), answer(cAskSaveMeasurements, true), step(TAct::awaitUnderWay),
                  step(TAct::close), answer(cAskCloseBusy, false), step(TAct::awaitUnderWay),
-                 expect(TPhase::busy)},
+                 expect(TPhase::running)},
                 closeYes)},
           {"identifying the logger", TLogger::paced,
-           then({press(cIdUpdate), answer(cAskSaveMeasurements, true), expect(TPhase::busy)},
+           then({press(cIdUpdate), answer(cAskSaveMeasurements, true), expect(TPhase::running)},
                 closeYes)},
           {"retrying a silent line", TLogger::silent,
-           then({press(cIdUpdate), answer(cAskSaveMeasurements, true), expect(TPhase::busy),
+           then({press(cIdUpdate), answer(cAskSaveMeasurements, true), expect(TPhase::running),
                  step(TAct::wait, {}, 400)},
                 closeYes)},
           {"waiting to restart", TLogger::silent,

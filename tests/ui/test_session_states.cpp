@@ -105,7 +105,7 @@ void verifyIdle(TfrmMain& w) {
 void verifyBusy(TfrmMain& w) {
     const TStateView s = stateOf(w);
     QVERIFY(w.isBusy());
-    QCOMPARE(notInPhase(w, TPhase::busy), QString());
+    QCOMPARE(notInPhase(w, TPhase::running), QString());
     // The image selection cannot change under a running session; the
     // overview only reads.
     QVERIFY(!s.file && !s.fileVersion && s.firmware);
@@ -338,7 +338,7 @@ class TQtRun {
         sinceYes.start();
         QString wrong;
         while (w().isVisible() && sinceYes.elapsed() < 5000) {
-            const QString why = notInPhase(w(), TPhase::ending);
+            const QString why = notInPhase(w(), TPhase::closing);
             if (wrong.isEmpty() && !why.isEmpty())
                 wrong = QStringLiteral("after %1 ms: %2").arg(sinceYes.elapsed()).arg(why);
             QTest::qWait(5);

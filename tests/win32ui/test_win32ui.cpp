@@ -94,15 +94,10 @@ TEST(Win32MainWindow, ClosingWhileBusyShowsThatTheProgramIsEnding) {
     TfrmMain frm(optionsFor(0));
     HWND panel = GetDlgItem(frm.handle(), cIdPanel);
     TControllerState busy;
-    busy.busy = true;
-    busy.updateEnabled = false;
-    busy.closeShown = false;
-    busy.cancelShown = true;
-    busy.portEnabled = false;
-    busy.busyCursor = true;
+    busy.phase = TPhase::running;
     frm.render(busy);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, cIdCancel)));
-    busy.closing = true; // "Yes" to the close question: waiting for the session's end
+    busy.phase = TPhase::closing; // "Yes" to the close question: waiting for the session's end
     frm.render(busy);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, cIdCancel)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, cIdUpdate)));

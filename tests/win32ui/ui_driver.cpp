@@ -198,7 +198,7 @@ class TApp {
                   when + ": title " + inQuotes(title()));
     }
     void checkIdle(const std::string& when) const { checkPhase(TPhase::idle, when); }
-    void checkBusy(const std::string& when) const { checkPhase(TPhase::busy, when); }
+    void checkBusy(const std::string& when) const { checkPhase(TPhase::running, when); }
 
     HWND main = nullptr;
     HWND panel = nullptr;
@@ -493,7 +493,7 @@ class TWin32Run {
                 const bool cancelEnabled = FApp.enabled(cIdCancel);
                 const bool updateEnabled = FApp.enabled(cIdUpdate);
                 if (wrong.empty() &&
-                    (updateEnabled || (!FApp.inPhase(TPhase::ending) && sinceYes() > 100)))
+                    (updateEnabled || (!FApp.inPhase(TPhase::closing) && sinceYes() > 100)))
                     wrong = std::string("after ") + std::to_string(sinceYes()) + " ms: cancel " +
                             (cancelShown ? "shown" : "hidden") +
                             (cancelEnabled ? " enabled" : " disabled") + ", update " +

@@ -40,11 +40,7 @@ void TCliPort::cancel() {
 }
 
 void TCliPort::notify(const TNotification& n) {
-    // The report line the controller adds while it handles a progress
-    // notification is the progress's own.
-    FProgressNotice = n.kind == cNT_PROGRESS;
     FController->notify(n);
-    FProgressNotice = false;
     followHardEnd();
 }
 
@@ -88,7 +84,7 @@ void TCliPort::render(const TControllerState& state) {
 void TCliPort::addReport(const TReportLine& line) {
     const std::string text = line.line();
     for (auto* o : FOutputs)
-        if (FProgressNotice)
+        if (line.kind == cNT_PROGRESS)
             o->progressLine(text);
         else
             o->reportLine(text);

@@ -81,7 +81,6 @@ class TCliPort final : public IUpdateFrontEnd {
     std::vector<IPortOutput*> FOutputs;
     std::optional<std::int64_t> FDeadline;
     bool FCancelled = false;
-    bool FProgressNotice = false; // the controller handles a progress notification
     std::optional<TPortResult> FResult;
     std::unique_ptr<THardEndNote> FHardEnd;
     std::optional<std::pair<TLoggerFate, int>> FHardEndFor; // the fate and image of its text
