@@ -346,7 +346,10 @@ class TQtRun {
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY2(!w().isVisible() && sinceYes.elapsed() <= ms,
                  qPrintable(QString::number(sinceYes.elapsed())));
-        QVERIFY(!w().isBusy());
+        // The window went only once the session had ended; the program stays
+        // in its ending phase, and nothing starts again.
+        QVERIFY(w().controller().state().phase == TPhase::closing);
+        QVERIFY(!w().controller().updateClicked(FPort, false));
         QTest::qWait(50);
         QCOMPARE(FShown.messages.size(), FMessages); // its last notification is not shown
         QVERIFY(QApplication::overrideCursor() == nullptr);
