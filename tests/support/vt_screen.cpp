@@ -96,6 +96,14 @@ void TVtScreen::put(const std::string& cell) {
         FWrapPending = true;
 }
 
+void TVtScreen::keepScreenInScrollback() {
+    int last = FRows - 1;
+    while (last >= 0 && text(FScreen[static_cast<std::size_t>(last)]).empty())
+        --last;
+    for (int r = 0; r <= last; ++r)
+        FScrollback.push_back(text(FScreen[static_cast<std::size_t>(r)]));
+}
+
 void TVtScreen::lineFeed() {
     FWrapPending = false;
     if (FRow + 1 < FRows) {
@@ -161,6 +169,11 @@ void TVtScreen::csi(char final, const std::string& params) {
         break;
     }
     case 'J': // erase in display
+        // An erase of the whole screen (from its top-left corner, or all of
+        // it) first moves what the screen shows into the scrollback, as
+        // terminal multiplexers do (tmux's scroll-on-clear, on by default):
+        // a program that erases its lines that way leaves copies of them.
+        if (first == 2 || (first == 0 && FRow == 0 && FColumn == 0)) keepScreenInScrollback();
         if (first == 0) {
             eraseRow(FRow, FColumn, FColumns);
             for (int r = FRow + 1; r < FRows; ++r)

@@ -3,9 +3,10 @@
 // off its top.  It knows what the program's screens use and a little more:
 // carriage return, line feed, tab, backspace, the cursor moves (up, down,
 // forward, back, to a column, to a place, to the next or previous line), the
-// erasing of a line and of the display, and the auto-wrap of a line that is
-// written past the last column (counted, since a program that knows the
-// width never lets it happen).  Other escape sequences are read and ignored.
+// erasing of a line and of the display (an erase of the whole screen keeps
+// its rows in the scrollback first, as tmux does), and the auto-wrap of a
+// line that is written past the last column (counted, since a program that
+// knows the width never lets it happen).  Other escape sequences are read and ignored.
 // A UTF-8 character takes one cell.
 #pragma once
 
@@ -52,6 +53,9 @@ class TVtScreen {
     using TRow = std::vector<std::string>; // one cell a character
 
     void put(const std::string& cell);
+    // Moves the screen's rows, down to its last one that is not blank, into
+    // the scrollback.
+    void keepScreenInScrollback();
     void lineFeed();
     void csi(char final, const std::string& params);
     void eraseRow(int row, int from, int to);

@@ -1,8 +1,9 @@
 // The lines at the bottom of a terminal that are drawn again and again in
 // place (the live lines of several ports, or one port's bar), and the text
 // printed above them.  A redraw goes up to the first of them and writes each
-// over the one before (cursor up, the line, erase to its end), so nothing of
-// them reaches the scrollback: there are never more of them than the screen
+// over the one before (cursor up, the line, erase to its end; rows left over
+// are erased a row at a time, never as the display), so nothing of them
+// reaches the scrollback: there are never more of them than the screen
 // holds below its top row, and no line is wider than the terminal less one
 // column (a wider one would go on in the next row, and the cursor would no
 // longer come back to the first).  When the terminal has become narrower,
@@ -67,6 +68,8 @@ class TLiveArea {
     bool shown() const { return !FShown.empty(); }
 
   private:
+    // The rows the lines on the screen take now.
+    std::size_t shownRows() const;
     // Up to the first line of the area, at its start.
     std::string toTop() const;
 
