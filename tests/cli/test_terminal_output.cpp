@@ -10,8 +10,10 @@
 #include "cli/output/outputNotes.h"
 #include "cli/output/portLabel.h"
 #include "cli/output/portLine.h"
+#include "cli/output/runScreen.h"
 #include "cli/output/terminalSummary.h"
 #include "cli/output/textWrap.h"
+#include "fake_clock.h"
 #include "logger_bench.h"
 #include "session/uExceptions1V0.h"
 #include "text_files.h"
@@ -249,6 +251,41 @@ TEST(LiveLines, DrawnOverInPlaceAlsoAfterTheTerminalGotNarrower) {
     EXPECT_EQ(vt.scrollback(), (std::vector<std::string>{"note one", "note two"}));
     EXPECT_EQ(vt.screen()[6], "h6" + std::string(37, 'h'));
     EXPECT_EQ(vt.screen()[7], "");
+}
+
+// A station's notes name their port as its result line does, also when it
+// is the last port on the screen and its live line is gone.
+TEST(LiveLines, ANoteNamesItsPortAsItsResultLineDoes) {
+    TFakeClock clock;
+    TScreenSetup setup;
+    setup.terminal = true;
+    setup.station = true;
+    setup.clock = &clock;
+    setup.size = [] { return TTermSize{40, 12}; };
+    std::ostringstream out, err;
+    const auto screen = makeRunScreen(setup, out, err);
+    const std::string folder = "/tmp/loggers/logger-with-a-long-name-";
+    IPortOutput& first = screen->addPort(folder + "1");
+    IPortOutput& second = screen->addPort(folder + "2");
+    for (auto [port, output] : {std::pair{1, &first}, std::pair{2, &second}}) {
+        TPortResult r = result(folder + std::to_string(port), cOutcomes[3]);
+        r.outcome.hint = "Look.";
+        output->finished(r);
+        TVtScreen vt(40, 12);
+        vt.feedWritten(err.str());
+        err.str("");
+        std::smatch m;
+        const auto history = vt.history();
+        std::string resultLabel, noteLabel;
+        for (const auto& row : history) {
+            if (std::regex_match(row, m, std::regex(R"(\d\d:\d\d:\d\d  FAIL  (\S+) .*)")))
+                resultLabel = m[1];
+            if (std::regex_match(row, m, std::regex(R"(tarvek2-cli: (\S*): Look\.)")))
+                noteLabel = m[1];
+        }
+        EXPECT_FALSE(resultLabel.empty()) << vt.historyText();
+        EXPECT_EQ(noteLabel, resultLabel) << vt.historyText();
+    }
 }
 
 TEST(TerminalSummary, OneLineAPortWithTheWordFirst) {

@@ -83,14 +83,15 @@ class TLiveScreen::TPortLine final : public IPortOutput {
     void finished(const TPortResult& r) override {
         result = r;
         std::vector<std::string> above;
+        TPortLineFields fields = resultFields(r);
         if (FScreen.FSetup.station) {
             // The result line stays above, after the time of day; the live
             // line goes.
-            TPortLineFields fields = resultFields(r);
             fields.time = timeOfDay(r.outcome.endTime);
             above.push_back(FScreen.layout(FScreen.FArea.maxLength(), &fields).line(fields));
         }
-        const auto notes = FScreen.notesOf(r.port, outcomeNotes(r));
+        // Its notes name the port as its result line does.
+        const auto notes = FScreen.notesOf(r.port, outcomeNotes(r), &fields);
         above.insert(above.end(), notes.begin(), notes.end());
         FScreen.printAbove(above);
     }
@@ -134,11 +135,14 @@ TPortLineLayout TLiveScreen::layout(std::size_t maxLength, const TPortLineFields
 }
 
 std::vector<std::string> TLiveScreen::notesOf(const std::string& port,
-                                              const std::vector<std::string>& notes) {
-    // The port named as its line names it.
+                                              const std::vector<std::string>& notes,
+                                              const TPortLineFields* line) {
+    // The port named as its line names it; by its whole name where the
+    // lines leave no room for it (its own line counts, also once gone).
     const std::size_t maxLength = FArea.maxLength();
-    return noteLines(notes, maxLength,
-                     port.empty() ? std::string() : layout(maxLength).portLabel(port) + ": ");
+    std::string label = port.empty() ? std::string() : layout(maxLength, line).portLabel(port);
+    if (label.empty()) label = port;
+    return noteLines(notes, maxLength, label.empty() ? std::string() : label + ": ");
 }
 
 void TLiveScreen::printAbove(const std::vector<std::string>& lines) {

@@ -63,8 +63,9 @@ class TLiveScreen final : public IRunScreen {
 
     // Notes of a port (or of the run, port empty) above the live lines.
     void printAbove(const std::vector<std::string>& lines);
-    std::vector<std::string> notesOf(const std::string& port,
-                                     const std::vector<std::string>& notes);
+    // line: the port's line where it is no longer among the live ones.
+    std::vector<std::string> notesOf(const std::string& port, const std::vector<std::string>& notes,
+                                     const TPortLineFields* line = nullptr);
     void redraw(bool force = false);
     TPortLineLayout layout(std::size_t maxLength, const TPortLineFields* also = nullptr) const;
 
