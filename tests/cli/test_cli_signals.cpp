@@ -4,6 +4,7 @@
 // "station" takes them the same way.
 #include "TSimulatedLogger.h"
 #include "cli_child.h"
+#include "session/uExceptions1V0.h"
 #include "temp_folder.h"
 #include "text_files.h"
 
@@ -164,44 +165,63 @@ TEST_F(CliStop, ASecondRequestEndsTheProgramAtOnce) {
 
 // Two SIGTERMs 1 to 5 ms apart while the logger takes records: the second
 // ends the program at once, and the log ends with one line that says so,
-// with the records the logger confirmed and where it waits.
+// with the records the logger confirmed and where it waits.  On a loaded
+// machine the first cancel can end the run before the second signal comes:
+// that run ends as a cancelled one, its log with its result, and the pair is
+// sent again to a new run.
 TEST_F(CliStop, AHardEndLeavesEachLogItsLastWord) {
+    constexpr int cTries = 5;
     for (const int apartMs : {1, 3, 5}) {
         SCOPED_TRACE(apartMs);
-        sims.clear();
-        ports.clear();
-        TTempFolder folder{"tarvek2-cli-hard-end"};
-        TSimConfig paced;
-        paced.baud = 38400; // an echo takes 36 ms
-        startSims(1, paced);
-        TCliChild run(TARVEK2_CLI,
-                      {"update", "--port", ports[0], "--log-dir", folder.path().string()});
-        waitUntilWriting(run);
-        run.signal(SIGTERM);
-        std::this_thread::sleep_for(std::chrono::milliseconds(apartMs));
-        run.signal(SIGTERM);
-        ASSERT_EQ(run.wait(30s), 128 + SIGTERM) << run.out() << run.err();
-        const int echoes = sims[0]->record().echoes;
+        bool hardEnd = false;
+        for (int attempt = 0; attempt < cTries && !hardEnd; ++attempt) {
+            sims.clear();
+            ports.clear();
+            TTempFolder folder{"tarvek2-cli-hard-end"};
+            TSimConfig paced;
+            paced.baud = 38400; // an echo takes 36 ms
+            startSims(1, paced);
+            TCliChild run(TARVEK2_CLI,
+                          {"update", "--port", ports[0], "--log-dir", folder.path().string()});
+            waitUntilWriting(run);
+            run.signal(SIGTERM);
+            std::this_thread::sleep_for(std::chrono::milliseconds(apartMs));
+            run.signal(SIGTERM);
+            const int status = run.wait(30s);
+            ASSERT_TRUE(status == 128 + SIGTERM || status == cEX_CANCELLED)
+                << status << '\n'
+                << run.out() << run.err();
+            hardEnd = status == 128 + SIGTERM;
+            const int echoes = sims[0]->record().echoes;
 
-        std::vector<std::string> logLines;
-        for (const auto& e : fs::directory_iterator(folder.path()))
-            if (e.path().extension() == ".log") logLines = linesOf(readFile(e.path()));
-        ASSERT_GE(logLines.size(), 3u);
-        std::smatch m;
-        const std::regex last(
-            R"(\d\d-\d\d-\d\d -> Ended hard by a second SIGTERM: the logger was switched into )"
-            R"(its bootloader, and (\d+) of 2365 records were written\. It waits in its )"
-            R"(bootloader with its firmware only partly written: run an update to bring it )"
-            R"(back\.)");
-        ASSERT_TRUE(std::regex_match(logLines.back(), m, last)) << logLines.back();
-        // The count the program had when it ended: the echoes it had taken
-        // in, at most one behind the logger's.
-        const int written = std::stoi(m[1]);
-        EXPECT_LE(written, echoes);
-        EXPECT_GE(written, echoes - 1);
-        // Only the last line says so.
-        for (std::size_t i = 0; i + 1 < logLines.size(); ++i)
-            EXPECT_EQ(logLines[i].find("Ended hard"), std::string::npos) << logLines[i];
+            std::vector<std::string> logLines;
+            for (const auto& e : fs::directory_iterator(folder.path()))
+                if (e.path().extension() == ".log") logLines = linesOf(readFile(e.path()));
+            ASSERT_GE(logLines.size(), 3u);
+            if (!hardEnd) {
+                // The first cancel ended the run: the log ends with its result.
+                const auto result = nlohmann::json::parse(logLines.back());
+                EXPECT_EQ(result.at("result"), "cancelled");
+                EXPECT_EQ(result.at("exit"), cEX_CANCELLED);
+                continue;
+            }
+            std::smatch m;
+            const std::regex last(
+                R"(\d\d-\d\d-\d\d -> Ended hard by a second SIGTERM: the logger was switched into )"
+                R"(its bootloader, and (\d+) of 2365 records were written\. It waits in its )"
+                R"(bootloader with its firmware only partly written: run an update to bring it )"
+                R"(back\.)");
+            ASSERT_TRUE(std::regex_match(logLines.back(), m, last)) << logLines.back();
+            // The count the program had when it ended: the echoes it had taken
+            // in, at most one behind the logger's.
+            const int written = std::stoi(m[1]);
+            EXPECT_LE(written, echoes);
+            EXPECT_GE(written, echoes - 1);
+            // Only the last line says so.
+            for (std::size_t i = 0; i + 1 < logLines.size(); ++i)
+                EXPECT_EQ(logLines[i].find("Ended hard"), std::string::npos) << logLines[i];
+        }
+        EXPECT_TRUE(hardEnd) << "the first cancel ended each of " << cTries << " runs";
     }
 }
 
