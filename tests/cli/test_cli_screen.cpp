@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -184,6 +185,47 @@ TEST(CliScreen, ANarrowerWindowLeavesNoCopies) {
     EXPECT_EQ(cancelled, 3) << screen.historyText();
     for (const auto& row : screen.screen())
         EXPECT_LT(row.size(), 36u) << row;
+}
+
+} // namespace
+
+namespace {
+
+// The station's own notes on a narrow terminal: its greeting, broken
+// between words within the width, then Ctrl-C with nothing plugged in.
+TEST(CliScreen, StationNotesBreakBetweenWords) {
+    TTempFolder temp{"tarvek2-cli-station-screen"};
+    const std::string pattern = (temp.path() / "logger-*").string();
+    TCliPtyChild run(TARVEK2_CLI, {"station", "--port", pattern}, 40, 12);
+    bool interrupted = false;
+    const int status = run.wait(60s, [&](const TVtScreen& s) {
+        if (interrupted) return;
+        for (const auto& row : s.screen())
+            if (row.find("Ctrl-C") != std::string::npos) {
+                run.signal(SIGINT);
+                interrupted = true;
+            }
+    });
+    const TVtScreen& screen = run.screen();
+    ASSERT_TRUE(interrupted) << screen.historyText();
+    EXPECT_EQ(status, 0) << screen.historyText();
+    EXPECT_EQ(screen.autoWraps(), 0) << screen.historyText();
+    // The rows put together again (a word longer than a row, the folder,
+    // is the only one broken inside).
+    std::string rows;
+    for (const auto& row : screen.history()) {
+        EXPECT_LT(row.size(), 40u) << row;
+        rows += row;
+    }
+    const auto withoutSpaces = [](std::string t) {
+        t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+        return t;
+    };
+    EXPECT_NE(withoutSpaces(rows).find(
+                  withoutSpaces("tarvek2-cli: waiting for loggers: each port of " + pattern +
+                                " that appears is updated once while it stays plugged in.")),
+              std::string::npos)
+        << screen.historyText();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "cli/commands/stationCommand.h"
 
 #include "cli/exitCodes.h"
+#include "cli/output/liveArea.h"
 #include "cli/output/logFile.h"
+#include "cli/output/outputNotes.h"
 #include "cli/output/progressBar.h"
 #include "cli/output/tallyLine.h"
 #include "cli/output/writeWatch.h"
@@ -29,6 +31,19 @@ std::string greeting(const TUpdateOptions& o) {
                                   : " Press Ctrl-C to stop.";
     return "tarvek2-cli: waiting for loggers: " + which +
            " is updated once while it stays plugged in." + until + "\n";
+}
+
+// A note of the station's own ("tarvek2-cli: ...\n"), broken between words
+// to the terminal's width where one shows it.
+void tellNote(TCommandEnv& env, const std::string& note, const TScreenSetup& screen) {
+    std::string text = note;
+    if (text.rfind(cNotePrefix, 0) == 0) text.erase(0, cNotePrefix.size());
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    const std::size_t width = env.terminal ? maxLineLength(screen.size()) : 0;
+    for (const auto& line : noteLines({text}, width))
+        env.err << line << '\n';
+    env.err << std::flush;
 }
 
 } // namespace
@@ -69,11 +84,11 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     else if (!patterns.empty())
         events = makePatternPortEvents(patterns);
 
-    env.err << greeting(o) << std::flush;
+    tellNote(env, greeting(o), screenSetup);
     TRunLoop loop(*screen, env.bCancel, clock, env.seams.idleEvery);
     TPortWatcher watcher([&list](std::vector<std::string>& sl) { sl = list(); }, std::move(events));
     if (watcher.start() == TPortWatchMode::rescan)
-        env.err << hotPlugFallbackNote(watcher.rescanEveryMs(), !patterns.empty()) << std::flush;
+        tellNote(env, hotPlugFallbackNote(watcher.rescanEveryMs(), !patterns.empty()), screenSetup);
 
     TStationRunSetup setup;
     setup.start = portStart(o, intern, env, file);
