@@ -43,3 +43,16 @@ TEST(TallyLine, NamesTheDurationInSecondsMinutesOrHours) {
 }
 
 } // namespace
+
+namespace {
+
+// On a narrow terminal the tally breaks between words; it is never cut.
+TEST(TallyLine, BreaksBetweenWordsOnANarrowTerminal) {
+    const TTally t{12, 1, 0};
+    const std::int64_t ms = 41 * 60'000;
+    EXPECT_EQ(tallyText(t, ms, 0), "12 PASS, 1 FAIL, 0 CANCELLED in 41 min\n");
+    EXPECT_EQ(tallyText(t, ms, 79), "12 PASS, 1 FAIL, 0 CANCELLED in 41 min\n");
+    EXPECT_EQ(tallyText(t, ms, 29), "12 PASS, 1 FAIL, 0 CANCELLED\n    in 41 min\n");
+}
+
+} // namespace

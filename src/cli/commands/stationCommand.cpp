@@ -114,7 +114,8 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     const auto& results = station.results();
     screen->ended(results);
     const TStationTally& t = station.rules().tally();
-    out << tallyLine(TTally{t.pass, t.fail, t.cancelled}, clock.nowMs() - startMs) << '\n'
+    out << tallyText(TTally{t.pass, t.fail, t.cancelled}, clock.nowMs() - startMs,
+                     env.terminal ? maxLineLength(screenSetup.size()) : 0)
         << std::flush;
     env.err << records.takeNotes() << std::flush;
     return withRecordStatus(station.rules().exitStatus(), records.incomplete());

@@ -195,8 +195,7 @@ void TLiveScreen::ended(const std::vector<TPortResult>& results) {
     const std::size_t maxLength = FArea.maxLength();
     if (!FSetup.station)
         FOut << terminalSummary(results, maxLength)
-             << tallyLine(countTally(results), FClock.nowMs() - FStartMs).substr(0, maxLength)
-             << '\n';
+             << tallyText(countTally(results), FClock.nowMs() - FStartMs, maxLength);
     FOut.flush();
     // Under the summary: what was found while it was written.
     for (const auto& line : failedWriteNotes())

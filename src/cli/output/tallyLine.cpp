@@ -1,6 +1,7 @@
 #include "cli/output/tallyLine.h"
 
 #include "cli/output/terminalSummary.h"
+#include "cli/output/textWrap.h"
 
 #include <fmt/format.h>
 
@@ -33,4 +34,9 @@ std::string durationText(std::int64_t elapsedMs) {
 std::string tallyLine(const TTally& tally, std::int64_t elapsedMs) {
     return fmt::format("{} PASS, {} FAIL, {} CANCELLED in {}", tally.pass, tally.fail,
                        tally.cancelled, durationText(elapsedMs));
+}
+
+std::string tallyText(const TTally& tally, std::int64_t elapsedMs, std::size_t maxLength) {
+    const std::string line = tallyLine(tally, elapsedMs);
+    return (maxLength == 0 ? line : wrappedText(line, maxLength, 4)) + "\n";
 }

@@ -6,6 +6,7 @@
 
 #include "cli/output/portOutput.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,3 +26,8 @@ TTally countTally(const std::vector<TPortResult>& results);
 // "12 PASS, 1 FAIL, 0 CANCELLED in 41 min": the duration in seconds below a
 // minute, in whole minutes below an hour, else in hours and minutes.
 std::string tallyLine(const TTally& tally, std::int64_t elapsedMs);
+
+// The tally as it is printed, with its line break: on a terminal that
+// shows at most maxLength characters a line, broken between words (never
+// cut); maxLength 0: one line.
+std::string tallyText(const TTally& tally, std::int64_t elapsedMs, std::size_t maxLength);
