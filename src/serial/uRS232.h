@@ -36,6 +36,9 @@ class IPort {
     virtual void close() = 0;
 };
 
+// The logger line's rate.
+inline constexpr int cBaudRate = 9600;
+
 // The open port; an empty pointer is the invalid handle.
 using TPortHandle = std::unique_ptr<IPort>;
 

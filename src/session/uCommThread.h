@@ -45,7 +45,6 @@ struct TSessionContext {
 inline constexpr int cAttempts = 5;       // tries of every exchange
 inline constexpr int cRetryPauseMs = 100; // pause after a failed try
 inline constexpr int cWakePauseMs = 100;  // pause after each null frame
-inline constexpr int cBaudRate = 9600;
 inline constexpr std::size_t cBufferSize = 1501;
 
 // The progress the session posts while it writes line iLine of the lines up

@@ -5,7 +5,6 @@
 #include "cli/output/terminalSummary.h"
 #include "controller/uLoggerFacts.h"
 #include "images/uFWVersions.h"
-#include "session/uTarvekCommThread.h"
 
 #include <array>
 #include <filesystem>
@@ -75,11 +74,8 @@ TResultsRow resultsRow(const TPortResult& result, const std::string& isoTime) {
     TResultsRow row;
     row.time = isoTime;
     row.port = result.port;
-    // Met in its bootloader, the logger told the bootloader's version first,
-    // not its firmware's.
     row.classBefore = classOf(logger.loggerClass(), logger.print);
-    if (logger.firstClass != cCodeNotTold && logger.firstClass != cBootloaderClass)
-        row.versionBefore = versionText(logger.firstVersion);
+    row.versionBefore = versionText(logger.versionBefore());
     // What the restarted logger answered, where it did.
     if (o.fate.restartAnswered()) {
         row.classAfter = classOf(o.fate.classAfter, logger.print);

@@ -1,6 +1,6 @@
 #include "cli/run/portHandOver.h"
 
-#include "session/uCommThread.h"
+#include "serial/uRS232.h"
 
 #include <mutex>
 #include <utility>
