@@ -6,7 +6,8 @@
 // erasing of a line and of the display (an erase of the whole screen keeps
 // its rows in the scrollback first, as tmux does), and the auto-wrap of a
 // line that is written past the last column (counted, since a program that
-// knows the width never lets it happen).  Other escape sequences are read and ignored.
+// knows the width never lets it happen).  Other escape sequences are read
+// and ignored.
 // A UTF-8 character takes one cell.
 #pragma once
 

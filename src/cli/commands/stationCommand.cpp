@@ -13,6 +13,8 @@
 #include "serial/uPortPattern.h"
 #include "serial/uPortWatcher.h"
 
+#include <cstddef>
+#include <ostream>
 #include <utility>
 
 namespace {
@@ -29,21 +31,15 @@ std::string greeting(const TUpdateOptions& o) {
                                   ? " Ends after " + std::to_string(o.count) +
                                         (o.count == 1 ? " logger" : " loggers") + ", or at Ctrl-C."
                                   : " Press Ctrl-C to stop.";
-    return "tarvek2-cli: waiting for loggers: " + which +
-           " is updated once while it stays plugged in." + until + "\n";
+    return "waiting for loggers: " + which + " is updated once while it stays plugged in." + until;
 }
 
-// A note of the station's own ("tarvek2-cli: ...\n"), broken between words
-// to the terminal's width where one shows it.
-void tellNote(TCommandEnv& env, const std::string& note, const TScreenSetup& screen) {
-    std::string text = note;
-    if (text.rfind(cNotePrefix, 0) == 0) text.erase(0, cNotePrefix.size());
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    const std::size_t width = env.terminal ? maxLineLength(screen.size()) : 0;
-    for (const auto& line : noteLines({text}, width))
-        env.err << line << '\n';
-    env.err << std::flush;
+// A note of the station's own on standard error, broken between words to
+// width (0: one line).
+void tellNote(std::ostream& err, const std::string& note, std::size_t width) {
+    for (const auto& line : noteLines({note}, width))
+        err << line << '\n';
+    err << std::flush;
 }
 
 } // namespace
@@ -84,11 +80,14 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     else if (!patterns.empty())
         events = makePatternPortEvents(patterns);
 
-    tellNote(env, greeting(o), screenSetup);
+    // Notes and the tally are broken to the terminal's width where one
+    // shows them.
+    const auto width = [&] { return env.terminal ? maxLineLength(screenSetup.size()) : 0; };
+    tellNote(env.err, greeting(o), width());
     TRunLoop loop(*screen, env.bCancel, clock, env.seams.idleEvery);
     TPortWatcher watcher([&list](std::vector<std::string>& sl) { sl = list(); }, std::move(events));
     if (watcher.start() == TPortWatchMode::rescan)
-        tellNote(env, hotPlugFallbackNote(watcher.rescanEveryMs(), !patterns.empty()), screenSetup);
+        tellNote(env.err, hotPlugFallbackNote(watcher.rescanEveryMs(), !patterns.empty()), width());
 
     TStationRunSetup setup;
     setup.start = portStart(o, intern, env, file);
@@ -114,8 +113,7 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     const auto& results = station.results();
     screen->ended(results);
     const TStationTally& t = station.rules().tally();
-    out << tallyText(TTally{t.pass, t.fail, t.cancelled}, clock.nowMs() - startMs,
-                     env.terminal ? maxLineLength(screenSetup.size()) : 0)
+    out << tallyText(TTally{t.pass, t.fail, t.cancelled}, clock.nowMs() - startMs, width())
         << std::flush;
     env.err << records.takeNotes() << std::flush;
     return withRecordStatus(station.rules().exitStatus(), records.incomplete());

@@ -140,9 +140,10 @@ std::vector<std::string> TLiveScreen::notesOf(const std::string& port,
     // The port named as its line names it; by its whole name where the
     // lines leave no room for it (its own line counts, also once gone).
     const std::size_t maxLength = FArea.maxLength();
-    std::string label = port.empty() ? std::string() : layout(maxLength, line).portLabel(port);
+    if (port.empty()) return noteLines(notes, maxLength);
+    std::string label = layout(maxLength, line).portLabel(port);
     if (label.empty()) label = port;
-    return noteLines(notes, maxLength, label.empty() ? std::string() : label + ": ");
+    return noteLines(notes, maxLength, label + ": ");
 }
 
 void TLiveScreen::printAbove(const std::vector<std::string>& lines) {

@@ -26,10 +26,10 @@ std::string every(int ms) {
 
 std::string hotPlugFallbackNote(int rescanMs, bool patterns) {
     if (patterns)
-        return "tarvek2-cli: no events come for the folders of the ports that --port names, so "
-               "they are read again every " +
-               every(rescanMs) + ".\n";
+        return "no events come for the folders of the ports that --port names, so they are "
+               "read again every " +
+               every(rescanMs) + ".";
     const std::string why = whyNoEvents();
-    return "tarvek2-cli: no hot-plug events come" + (why.empty() ? "" : " (" + why + ")") +
-           ", so the USB serial ports are read again every " + every(rescanMs) + ".\n";
+    return "no hot-plug events come" + (why.empty() ? "" : " (" + why + ")") +
+           ", so the USB serial ports are read again every " + every(rescanMs) + ".";
 }

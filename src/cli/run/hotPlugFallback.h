@@ -6,7 +6,7 @@
 
 #include <string>
 
-// The line for standard error (with its newline); rescanMs: how often the
-// list is read; patterns: the ports are those that --port names, not the
-// USB serial ports.
+// The note's words (without the program's name in front); rescanMs: how
+// often the list is read; patterns: the ports are those that --port names,
+// not the USB serial ports.
 std::string hotPlugFallbackNote(int rescanMs, bool patterns = false);
