@@ -19,7 +19,8 @@ else()
   include(GNUInstallDirs)
   set(_doc "${CMAKE_INSTALL_DATADIR}/doc/tarvek2")
   install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${_pkg}/copyright" DESTINATION "${_doc}")
-  install(FILES "${_pkg}/tarvek2-update.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  install(FILES "${_pkg}/tarvek2-update.desktop" "${_pkg}/tarvek2-station.desktop"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
   install(FILES "${_pkg}/tarvek2-update.svg"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 
@@ -107,6 +108,11 @@ while(_start_menu)
   list(POP_FRONT _start_menu _target _caption)
   string(APPEND _create "  CreateShortCut \"\${DIR}\\${_caption}.lnk\" \"$INSTDIR\\${_target}.exe\"\n")
   string(APPEND _delete "  Delete \"\${DIR}\\${_caption}.lnk\"\n")
+  if(_target STREQUAL "tarvek2-update")
+    # The same program's station window: the production desk.
+    string(APPEND _create "  CreateShortCut \"\${DIR}\\Tarvek2 Station.lnk\" \"$INSTDIR\\${_target}.exe\" \"station:+\"\n")
+    string(APPEND _delete "  Delete \"\${DIR}\\Tarvek2 Station.lnk\"\n")
+  endif()
 endwhile()
 if(TARGET tarvek2-cli)
   # The shortcut's working folder is the output path: the installation folder.

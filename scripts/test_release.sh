@@ -120,12 +120,13 @@ else
 fi
 dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|' >"$WORK/deb-files"
 for f in /usr/bin/tarvek2-cli /usr/bin/tarvek2-update /usr/share/applications/tarvek2-update.desktop \
+  /usr/share/applications/tarvek2-station.desktop \
   /usr/share/icons/hicolor/scalable/apps/tarvek2-update.svg /usr/share/doc/tarvek2/README.md \
   /usr/share/doc/tarvek2/copyright /usr/share/doc/tarvek2/changelog.gz \
   /usr/share/man/man1/tarvek2-cli.1.gz /usr/share/man/man1/tarvek2-update.1.gz; do
   grep -qx "$f" "$WORK/deb-files" || fail "the package lacks $f"
 done
-pass "the package holds the programs, the .desktop file, the icon, the README, copyright, changelog and manual pages"
+pass "the package holds the programs, the .desktop files (the program, its station), the icon, the README, copyright, changelog and manual pages"
 
 step "lintian and desktop-file-validate"
 lintian --tag-display-limit 0 "$DEB" >"$WORK/lintian.out" 2>&1 || true
@@ -137,11 +138,18 @@ else
 fi
 mkdir -p "$WORK/deb"
 dpkg-deb -x "$DEB" "$WORK/deb"
-if out=$(desktop-file-validate "$WORK/deb/usr/share/applications/tarvek2-update.desktop" 2>&1) &&
-  [ -z "$out" ]; then
-  pass "desktop-file-validate: no complaint"
+for entry in tarvek2-update tarvek2-station; do
+  if out=$(desktop-file-validate "$WORK/deb/usr/share/applications/$entry.desktop" 2>&1) &&
+    [ -z "$out" ]; then
+    pass "desktop-file-validate $entry.desktop: no complaint"
+  else
+    fail "desktop-file-validate $entry.desktop: $out"
+  fi
+done
+if grep -qx 'Exec=tarvek2-update station:+' "$WORK/deb/usr/share/applications/tarvek2-station.desktop"; then
+  pass "the station's entry starts tarvek2-update station:+"
 else
-  fail "desktop-file-validate: $out"
+  fail "the station's entry does not start tarvek2-update station:+"
 fi
 
 step "the Debian package: install, run, remove"
@@ -297,7 +305,8 @@ check_installer() {
   local shortcuts
   shortcuts=$(cd "$menu" 2>/dev/null && ls ./*.lnk 2>/dev/null | sed 's|^\./||' | paste -sd ',' || true)
   if [ -f "$menu/Tarvek2 Command Line.lnk" ] && [ -f "$menu/Uninstall Tarvek2 Firmware Update.lnk" ] &&
-    { [ ! -f "$folder/tarvek2-update.exe" ] || [ -f "$menu/Tarvek2 Firmware Update.lnk" ]; }; then
+    { [ ! -f "$folder/tarvek2-update.exe" ] || { [ -f "$menu/Tarvek2 Firmware Update.lnk" ] &&
+      strings -el "$menu/Tarvek2 Station.lnk" 2>/dev/null | grep -qx 'station:+'; }; }; then
     pass "$what: Start-menu folder Tarvek2 with $shortcuts"
   else
     fail "$what: Start-menu entries in '$menu': '$shortcuts'"

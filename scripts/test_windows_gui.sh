@@ -5,7 +5,9 @@
 # controls, presses the buttons with window messages and reads what the
 # windows show.  The logger is tarvek2-sim on a pseudo-terminal that the Wine
 # prefix's dosdevices/com5 link turns into COM5; COM6 is a silent logger, COM7
-# one that answers at the pace of a 115200 baud line.
+# one that answers at the pace of a 115200 baud line.  The station window
+# watches COM11..COM13 (a paced logger, one whose line is cut, a quick one);
+# the driver plugs them in one after another through the serial device map.
 # Xvfb is the display; every architecture gets a fresh Wine prefix.
 #
 #   scripts/test_windows_gui.sh [win64] [win32]     (default: both)
@@ -108,6 +110,12 @@ for arch in "${ARCHS[@]}"; do
   # answering at the line's pace (about 40 s for a whole update).
   start_sim "paced-$arch" --baud 115200
   wine_map_com 7 "$SIM_PTY"
+  start_sim "station-paced-$arch" --baud 115200
+  wine_map_com 11 "$SIM_PTY"
+  start_sim "station-cut-$arch" --cut-at 40
+  wine_map_com 12 "$SIM_PTY"
+  start_sim "station-quick-$arch"
+  wine_map_com 13 "$SIM_PTY"
   echo "COM5 -> $(readlink "$WINEPREFIX/dosdevices/com5"), COM6 -> $(readlink "$WINEPREFIX/dosdevices/com6") (silent)," \
     "COM7 -> $(readlink "$WINEPREFIX/dosdevices/com7") (paced)"
   cd "$WORK"
@@ -145,6 +153,8 @@ for arch in "${ARCHS[@]}"; do
   scenario "$arch" remedy
   step "$arch: port list and device change"
   scenario "$arch" ports
+  step "$arch: station window: three loggers plugged in one after another"
+  scenario "$arch" station
   step "$arch: internal mode"
   wine reg add 'HKCU\Software\Quorvane\Vorn' /v intern /t REG_DWORD /d 7361 /f >/dev/null 2>&1
   scenario "$arch" intern "$IMAGE"

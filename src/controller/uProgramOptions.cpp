@@ -2,11 +2,21 @@
 
 #include "controller/uWinTools1V4.h"
 
+#include <algorithm>
+
 TProgramOptions buildProgramOptions(const TOptionRequest& request, bool intern) {
     TProgramOptions o;
     o.bClearWarning = request.clearWarning;
     o.port = request.port;
-    if (intern) {
+    o.station = request.station;
+    std::string patterns = request.portPatterns;
+    for (std::size_t at = 0; at <= patterns.size();) {
+        const std::size_t end = std::min(patterns.find(';', at), patterns.size());
+        if (end > at) o.portPatterns.push_back(patterns.substr(at, end - at));
+        at = end + 1;
+    }
+    // The station writes the built-in images with every check on.
+    if (intern && !request.station) {
         o.settings.bCheckClass = !request.noCheckClass;
         o.settings.bCheckFamily = !request.noCheckFamily;
         o.settings.bCheckInfo = !request.noCheckInfo;
@@ -26,6 +36,8 @@ TOptionRequest readOptionRequest(const std::vector<std::string>& args) {
     r.clearWarning = getOption("mf:", "", args) == "+";
     r.fileSlot = getOption("f:", "-", args) == "+";
     r.port = getOption("port:", "", args);
+    r.station = getOption("station:", "-", args) == "+";
+    r.portPatterns = getOption("ports:", "", args);
     return r;
 }
 

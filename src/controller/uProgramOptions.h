@@ -16,6 +16,13 @@ struct TProgramOptions {
     bool bClearWarning = false; // "mf:+": "Update" asks the measurement-clearing question
     int iFileMode = 0;          // 0 normal; 1 internal mode; 2 internal mode with "f:+"
     std::string port;           // "port:NAME": the port box's text at start
+    // "station:+": the station window opens instead of the main window.  It
+    // writes the built-in images only; the check switches and the file slot
+    // stay with the main window's internal mode.
+    bool station = false;
+    // "ports:PATTERN": the ports the station watches (wildcards, several
+    // separated by ";"); empty: the USB ports.
+    std::vector<std::string> portPatterns;
 };
 
 // What a front end was asked for, before the internal-mode rule: the
@@ -28,6 +35,8 @@ struct TOptionRequest {
     bool clearWarning = false;  // "mf:+"
     bool fileSlot = false;      // "f:+", --file: the "File" button, an image file
     std::string port;           // "port:NAME"
+    bool station = false;       // "station:+"
+    std::string portPatterns;   // "ports:PATTERN;PATTERN"
 };
 
 // The options every front end's controller runs with.  The internal-mode

@@ -56,5 +56,7 @@ void runCommand(TControlId id, const TMainView& view, TUpdateController& control
     case TCommand::about:
         window.showAbout();
         break;
+    case TCommand::cancelAll: // the station window's (runStationCommand)
+        break;
     }
 }

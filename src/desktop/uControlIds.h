@@ -19,6 +19,11 @@ enum TControlId : int {
     cIdLine = 111,         // the thin line under the menu
     cIdMemo = 120,         // the text box of the report and of the message window
     cIdList = 130,         // the list of the overview
+    cIdRows = 140,         // the station's rows
+    cIdCancelAll = 141,    // "Cancel all"
+    cIdExit = 142,         // the station's "Exit"
+    cIdTally = 143,        // the station's tally line
+    cIdWatching = 144,     // the ports the station watches
 
     cIdMenuFirmware = 201,    // "Firmware"
     cIdMenuFileVersion = 202, // "File version"

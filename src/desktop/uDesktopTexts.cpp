@@ -43,6 +43,23 @@ const TTextRow cTexts[] = {
     {TTextId::qtVersion, "Qt "},
     {TTextId::shutdownReason, "A firmware update is being written to the Tarvek2 logger. Wait "
                               "until it has finished, or press \"Cancel\" first."},
+    {TTextId::stationTitle, "Tarvek2 Station"},
+    {TTextId::cancelAll, "Cancel all"},
+    {TTextId::exit, "Exit"},
+    {TTextId::watching, "Watching:"},
+    {TTextId::columnPort, "Port"},
+    {TTextId::columnLogger, "Logger"},
+    {TTextId::columnImage, "Image"},
+    {TTextId::columnProgress, "Progress"},
+    {TTextId::columnTimeLeft, "Time left"},
+    {TTextId::columnResult, "Result"},
+    {TTextId::columnTime, "Time"},
+    {TTextId::stationShutdownReason,
+     "Firmware updates are being written to Tarvek2 loggers. Wait until they have finished, or "
+     "press \"Cancel all\" first."},
+    {TTextId::stationList, "Loggers"},
+    {TTextId::tally, "Tally"},
+    {TTextId::usbPorts, "the USB serial ports"},
 };
 
 } // namespace

@@ -38,6 +38,21 @@ enum class TTextId {
     columnBl,
     qtVersion,      // the Qt program's About: "Qt " and the version it runs on
     shutdownReason, // the Win32 program: why a shutdown waits while an update runs
+    stationTitle,   // the station window
+    cancelAll,
+    exit,
+    watching, // before the ports the station watches
+    columnPort,
+    columnLogger,
+    columnImage,
+    columnProgress,
+    columnTimeLeft,
+    columnResult,
+    columnTime,
+    stationShutdownReason, // the Win32 station: why a shutdown waits while a row runs
+    stationList,           // the rows' list, by the name it is read out by
+    tally,                 // the tally line, likewise
+    usbPorts,              // the ports watched without "ports:"
 };
 
 // The text of id (empty for TTextId::none).

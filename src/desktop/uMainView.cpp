@@ -41,3 +41,10 @@ TMainView mainView(TPhase phase, TMode mode) {
 TMainView mainView(const TControllerState& s) {
     return mainView(s.phase, s.mode);
 }
+
+TMainView stationView(bool busy) {
+    TMainView v;
+    v[C::always] = true;
+    v[C::stationBusy] = busy;
+    return v;
+}

@@ -24,6 +24,7 @@ enum class TCondition {
     fileEnabled,       // both: the image selection may change (idle)
     readInfoOnlyShown, // "Read info only": internal mode
     busyCursor,        // the application-wide busy cursor
+    stationBusy,       // the station: a row runs or waits ("Cancel all" can act)
     count
 };
 
@@ -40,3 +41,6 @@ struct TMainView {
 // can do nothing more, the busy cursor stays, nothing looks idle.
 TMainView mainView(TPhase phase, TMode mode);
 TMainView mainView(const TControllerState& state);
+
+// The station window's view: busy while a row runs or waits.
+TMainView stationView(bool busy);

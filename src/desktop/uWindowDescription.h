@@ -6,6 +6,7 @@
 //   report window    desktop/uReportDesign.h
 //   message window   desktop/uMessageDesign.h
 //   overview         desktop/uOverviewDesign.h
+//   station window, a row's report   desktop/uStationDesign.h
 //   "About", "Confirm" (the toolkit's message boxes)   desktop/uMessageBoxDesign.h
 //
 // and what only one of the programs adds, desktop/uPlatformExtras.h.  What
@@ -55,6 +56,7 @@ enum class TCommand {
     firmware,    // show the overview
     fileVersion, // choose an image file and show its header in the overview
     about,       // show "About"
+    cancelAll,   // the station: cancel every row that runs or waits
 };
 
 // The thin line's height, in the toolkit's pixels.

@@ -1,6 +1,5 @@
 #include "win32ui/uShutdownBlock.h"
 
-#include "desktop/uPlatformExtras.h"
 #include "win32ui/uDesign.h"
 
 namespace {
@@ -15,11 +14,11 @@ FARPROC user32(const char* name) {
 
 } // namespace
 
-void setShutdownBlock(HWND hWnd, bool blocked) {
+void setShutdownBlock(HWND hWnd, bool blocked, TTextId reason) {
     if (blocked) {
         static const auto create = reinterpret_cast<TReasonCreate>(
             reinterpret_cast<void*>(user32("ShutdownBlockReasonCreate")));
-        if (create) create(hWnd, wide(desktopText(cShutdownReasonText)).c_str());
+        if (create) create(hWnd, wide(desktopText(reason)).c_str());
     } else {
         static const auto destroy = reinterpret_cast<TReasonDestroy>(
             reinterpret_cast<void*>(user32("ShutdownBlockReasonDestroy")));

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cli/commands/sessionCommand.h"
-#include "cli/run/runLoop.h"
+#include "station/runLoop.h"
 
 #include <sstream>
 #include <vector>

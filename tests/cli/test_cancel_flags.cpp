@@ -1,5 +1,5 @@
 // The sessions' cancel flags that a signal handler reaches.
-#include "cli/run/cancelFlags.h"
+#include "station/cancelFlags.h"
 
 #include <gtest/gtest.h>
 

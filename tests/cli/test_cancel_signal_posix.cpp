@@ -1,7 +1,7 @@
 // What a first and a second signal do to tarvek2-cli: a cancel that reaches
 // the sessions' flags, or the end at once.
-#include "cli/run/cancelFlags.h"
 #include "cli/run/cancelSignal.h"
+#include "station/cancelFlags.h"
 
 #include <gtest/gtest.h>
 

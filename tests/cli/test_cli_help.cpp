@@ -4,9 +4,9 @@
 // in "update --help", and the manual page and README naming every command,
 // option and exit status the program has, in the words of the one table.
 #include "cli/commands/cliApp.h"
-#include "cli/exitCodes.h"
 #include "controller/uProgramOptions.h"
 #include "golden_files.h"
+#include "station/exitCodes.h"
 #include "tarvek2_version.h"
 #include "text_files.h"
 

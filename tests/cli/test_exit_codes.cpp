@@ -1,6 +1,6 @@
 // Exit status and result word for every way the last session can end.
-#include "cli/exitCodes.h"
 #include "session/uExceptions1V0.h"
+#include "station/exitCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,6 @@
 #include "bad_images.h"
 #include "cli/commands/sessionCommand.h"
 #include "cli/commands/stationCommand.h"
-#include "cli/exitCodes.h"
-#include "cli/run/cancelFlags.h"
 #include "csv_reader.h"
 #include "fake_port_events.h"
 #include "images/uFWVersions.h"
@@ -13,6 +11,8 @@
 #include "scripted_logger.h"
 #include "session/uExceptions1V0.h"
 #include "session/uTarvekCommThread.h"
+#include "station/cancelFlags.h"
+#include "station/exitCodes.h"
 #include "temp_folder.h"
 #include "text_files.h"
 

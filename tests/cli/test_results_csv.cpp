@@ -1,9 +1,9 @@
 // results.csv: fields a spreadsheet reads back as they were, the header once
 // in a new file, and a line that does not fit on the disk left out whole.
-#include "cli/output/lineAppend.h"
-#include "cli/output/resultsCsv.h"
 #include "csv_reader.h"
 #include "images/uFWCatalog.h"
+#include "station/lineAppend.h"
+#include "station/resultsCsv.h"
 #include "temp_folder.h"
 #include "text_files.h"
 #ifdef __linux__

@@ -2,8 +2,8 @@
 // are due, the wait for a port that another program holds, a port updated
 // again only after it went and came back, --count, the tally and the exit
 // status.
-#include "cli/run/stationRules.h"
 #include "session/uExceptions1V0.h"
+#include "station/stationRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tally of a run: the words of the results counted, and the duration in
 // the unit a person reads at a glance.
-#include "cli/output/tallyLine.h"
 #include "session/uExceptions1V0.h"
+#include "station/tallyLine.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include "cli/output/portLine.h"
 #include "cli/output/runScreen.h"
 #include "cli/output/terminalSummary.h"
-#include "cli/output/textWrap.h"
 #include "fake_clock.h"
 #include "logger_bench.h"
 #include "session/uExceptions1V0.h"
+#include "station/textWrap.h"
 #include "text_files.h"
 #include "vt_screen.h"
 

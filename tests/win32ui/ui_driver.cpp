@@ -25,6 +25,12 @@
 //                                  report keeps its size and comes back docked
 //   ui_driver ports     PROGRAM   the port box from the registry's serial device map,
 //                                  refilled when a port arrives (WM_DEVICECHANGE)
+//   ui_driver station   PROGRAM [DIR]   the station window on COM11, COM12 and
+//                                  COM13: three loggers plugged one after
+//                                  another (a paced one, one whose line is
+//                                  cut, a quick one) end PASS, FAIL, PASS; closing
+//                                  while busy asks; a row's report; "Exit"
+//                                  (a picture with a row still running into DIR)
 //   ui_driver screenshots PROGRAM DIR   pictures of the windows as BMP files in DIR
 //                                  (a Linux path; switches the internal mode on
 //                                  and off in the registry itself)
@@ -38,6 +44,8 @@
 #include "desktop/uDesktopTexts.h"
 #include "desktop/uOverviewDesign.h"
 #include "desktop/uReportDesign.h"
+#include "desktop/uStationDesign.h"
+#include "desktop/uStationView.h"
 #include "desktop_scenarios.h"
 #include "win32ui/uClassNames.h"
 
@@ -93,7 +101,9 @@ RECT rectOf(HWND h) {
 // The program under test and its controls.
 class TApp {
   public:
-    TApp(const std::wstring& exe, const std::wstring& args) {
+    // cls: the window the program opens (the station window with
+    // "station:+").
+    TApp(const std::wstring& exe, const std::wstring& args, const wchar_t* cls = cMainClass) {
         std::wstring cmd = L"\"" + exe + L"\" " + args;
         STARTUPINFOW si{};
         si.cb = sizeof si;
@@ -109,7 +119,7 @@ class TApp {
         // read empty texts.
         waitUntil(
             [&] {
-                main = findTopWindow(FPi.dwProcessId, cMainClass, nullptr);
+                main = findTopWindow(FPi.dwProcessId, cls, nullptr);
                 return main && !textOf(main).empty();
             },
             60000);
@@ -163,6 +173,7 @@ class TApp {
         return linesOf(textOf(GetDlgItem(reportWindow(), cIdMemo)));
     }
     HANDLE process() const { return FPi.hProcess; }
+    DWORD pid() const { return FPi.dwProcessId; }
     void click(int id) const { PostMessageW(ctl(id), BM_CLICK, 0, 0); }
     void menu(int id) const { PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     // Ends within ms; the exit code, or -1 when it still runs.
@@ -918,6 +929,150 @@ int scenarioPorts(const std::wstring& exe) {
     return gFailures;
 }
 
+// The cell of a row's result begins with its word once the row ended
+// ("PASS  Update ... completed."); while it runs it shows the run's status.
+std::string resultWord(const std::vector<std::string>& row) {
+    if (row.size() <= cColResult) return {};
+    const std::string& cell = row[cColResult];
+    const std::string first = cell.substr(0, cell.find(' '));
+    return first == "PASS" || first == "FAIL" || first == "CANCELLED" ? first : std::string();
+}
+
+RECT remoteItemRect(HANDLE process, HWND list, int row) {
+    RECT r{};
+    r.left = LVIR_LABEL;
+    TRemoteBuffer buffer(process, sizeof r);
+    if (!buffer.address() || !buffer.write(&r, sizeof r)) return r;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(buffer.address()));
+    buffer.read(&r, sizeof r);
+    return r;
+}
+
+// The station plugs a logger when its port appears in the serial device map
+// (the script has linked COM11..COM13 to the simulators' pseudo-terminals).
+void plugStationPort(int com, bool plugged) {
+    const std::wstring device = L"\\Device\\Tarvek2Hub" + std::to_wstring(com);
+    const std::wstring port = L"COM" + std::to_wstring(com);
+    setSerialPort(device.c_str(), plugged ? port.c_str() : nullptr);
+}
+
+int scenarioStation(const std::wstring& exe, const std::string& outDir) {
+    const int coms[] = {11, 12, 13};
+    const std::vector<std::string> ports{"COM11", "COM12", "COM13"};
+    for (const int com : coms)
+        plugStationPort(com, false);
+    TApp app(exe, L"station:+ ports:COM11;COM12;COM13", cStationClass);
+    if (!app.main) return gFailures;
+    HWND list = GetDlgItem(app.main, cIdRows);
+    const auto rows = [&] { return listViewRows(app.process(), list); };
+    const auto enabled = [&](int id) { return IsWindowEnabled(GetDlgItem(app.main, id)) != FALSE; };
+    const auto queryEndSession = [&] {
+        DWORD_PTR answer = 99;
+        SendMessageTimeoutW(app.main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                            5000, &answer);
+        return answer;
+    };
+
+    // Before any logger: the design's columns, the ports watched, nothing
+    // to cancel.
+    check(app.title() == desktopString(TTextId::stationTitle), "title " + inQuotes(app.title()));
+    std::vector<std::string> columns;
+    for (const TTextId id : cStationColumnTexts)
+        columns.push_back(desktopString(id));
+    check(listViewColumns(app.process(), list) == columns, "the columns of the design");
+    const std::string watching = narrow(textOf(GetDlgItem(app.main, cIdWatching)));
+    check(watching == watchingText(ports), "the ports watched: " + inQuotes(watching));
+    check(rows().empty(), "no row before a logger is plugged in");
+    check(!enabled(cIdCancelAll) && enabled(cIdExit),
+          "idle: \"Cancel all\" disabled, \"Exit\" enabled");
+    check(queryEndSession() == TRUE, "idle: a log-off is not held off");
+
+    // The paced logger first: its row runs while the others come and go.
+    plugStationPort(coms[0], true);
+    check(waitUntil([&] { return rows().size() == 1; }, 60000), "COM11 plugged in: its row");
+    const bool running = waitUntil(
+        [&] {
+            const auto r = rows();
+            return r.size() == 1 && r[0][cColProgress] != "0%" && resultWord(r[0]).empty();
+        },
+        120000);
+    check(running, "COM11's update is under way");
+    check(enabled(cIdCancelAll), "busy: \"Cancel all\" enabled");
+    check(queryEndSession() == FALSE, "busy: the log-off is refused");
+    // Closing while busy asks; "No" keeps the station and its run.
+    PostMessageW(app.main, WM_CLOSE, 0, 0);
+    answerConfirm(app, plainLines(cAskCloseBusy), false);
+    check(app.exitedWithin(0) == -1 && resultWord(rows()[0]).empty(),
+          "\"No\": the station stays and COM11's run goes on");
+
+    plugStationPort(coms[1], true);
+    check(waitUntil([&] { return rows().size() == 2; }, 60000), "COM12 plugged in: its row");
+    plugStationPort(coms[2], true);
+    check(waitUntil([&] { return rows().size() == 3; }, 60000), "COM13 plugged in: its row");
+    // The picture: one row still running where it can be caught.
+    if (!outDir.empty()) {
+        waitUntil(
+            [&] {
+                const auto r = rows();
+                return r.size() == 3 && !resultWord(r[1]).empty() && !resultWord(r[2]).empty();
+            },
+            300000, 100);
+        shoot(windowsPath(outDir), "station-window.bmp", rectOf(app.main));
+    }
+    const bool ended = waitUntil(
+        [&] {
+            const auto r = rows();
+            return r.size() == 3 && std::all_of(r.begin(), r.end(), [](const auto& row) {
+                       return !resultWord(row).empty();
+                   });
+        },
+        400000, 100);
+    check(ended, "every row has ended");
+    const auto r = rows();
+    std::vector<std::string> seenPorts, words;
+    for (const auto& row : r) {
+        seenPorts.push_back(row.empty() ? "" : row[cColPort]);
+        words.push_back(resultWord(row));
+    }
+    check(seenPorts == ports, "the rows in the order the loggers were plugged in");
+    check(words == std::vector<std::string>{"PASS", "FAIL", "PASS"},
+          "results PASS, FAIL, PASS (" + (r.size() == 3 ? r[1][cColResult] : std::string()) + ")");
+    check(r.size() == 3 && r[0][cColProgress] == "100%" && r[2][cColProgress] == "100%",
+          "the loggers that passed show 100%");
+    const std::string tally = narrow(textOf(GetDlgItem(app.main, cIdTally)));
+    check(tally.rfind("2 PASS, 1 FAIL, 0 CANCELLED", 0) == 0, "the tally " + inQuotes(tally));
+    check(waitUntil([&] { return !enabled(cIdCancelAll); }, 10000),
+          "all ended: \"Cancel all\" disabled");
+    check(queryEndSession() == TRUE, "all ended: nothing is held off");
+
+    // A row's double-click opens its report, captioned with its port.
+    const RECT item = remoteItemRect(app.process(), list, 1);
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2));
+    HWND report = nullptr;
+    waitUntil([&] { return (report = findTopWindow(app.pid(), cRowReportClass, nullptr)); }, 10000);
+    check(report != nullptr, "a row's double-click opens its report");
+    if (report) {
+        const std::string title = narrow(textOf(report));
+        check(title == desktopString(TTextId::reportCaption) + " - COM12",
+              "the report names its port: " + inQuotes(title));
+        const auto lines = linesOf(textOf(GetDlgItem(report, cIdMemo)));
+        check(lines.size() >= 2,
+              "the report shows the row's lines (" + std::to_string(lines.size()) + ")");
+        PostMessageW(GetDlgItem(report, IDOK), BM_CLICK, 0, 0);
+        check(waitUntil([&] { return !IsWindowVisible(report); }, 5000),
+              "\"OK\" closes the report");
+    }
+
+    PostMessageW(GetDlgItem(app.main, cIdExit), BM_CLICK, 0, 0);
+    const long code = app.exitedWithin(15000);
+    check(code == 0, "\"Exit\" while idle ends the program (exit " + std::to_string(code) + ")");
+    for (const int com : coms)
+        plugStationPort(com, false);
+    return gFailures;
+}
+
 RECT unite(const RECT& a, const RECT& b) {
     RECT u{};
     UnionRect(&u, &a, &b);
@@ -1001,6 +1156,7 @@ int wmain(int argc, wchar_t** argv) {
     if (scenario == "minimise") return scenarioMinimise(exe);
     if (scenario == "ports") return scenarioPorts(exe);
     if (scenario == "intern" && argc >= 4) return scenarioIntern(exe, argument);
+    if (scenario == "station") return scenarioStation(exe, argument);
     if (scenario == "screenshots" && argc >= 4) return scenarioScreenshots(exe, argument);
     std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
     return 100;

@@ -5,8 +5,8 @@
 #include "cli/commands/cmdPorts.h"
 #include "cli/commands/cmdSession.h"
 #include "cli/commands/helpText.h"
-#include "cli/exitCodes.h"
 #include "cli/output/jsonOutput.h"
+#include "station/exitCodes.h"
 
 #include "tarvek2_version.h"
 #include <CLI/CLI.hpp>

@@ -2,13 +2,13 @@
 #include "cli/commands/cmdCheck.h"
 #include "cli/commands/optionChecks.h"
 #include "cli/commands/sessionHelp.h"
-#include "cli/exitCodes.h"
 #include "controller/uLoggerFacts.h"
 #include "images/uFWCatalog.h"
 #include "images/uImageCheck.h"
 #include "images/uImageFaultText.h"
 #include "images/uImageFile.h"
 #include "images/uOverview.h"
+#include "station/exitCodes.h"
 
 #include <CLI/CLI.hpp>
 

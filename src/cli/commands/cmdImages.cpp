@@ -1,10 +1,10 @@
 // "images": the firmware overview as a text table.
 #include "cli/commands/cmdImages.h"
 #include "cli/commands/optionChecks.h"
-#include "cli/exitCodes.h"
 #include "cli/output/columnTable.h"
 #include "images/uImageFile.h"
 #include "images/uOverview.h"
+#include "station/exitCodes.h"
 
 #include <CLI/CLI.hpp>
 

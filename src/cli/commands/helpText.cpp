@@ -1,7 +1,7 @@
 #include "cli/commands/helpText.h"
 
 #include "cli/output/columnTable.h"
-#include "cli/output/textWrap.h"
+#include "station/textWrap.h"
 
 #include <CLI/CLI.hpp>
 

@@ -2,14 +2,15 @@
 
 #include "cli/commands/imageFileCheck.h"
 #include "cli/commands/internMode.h"
-#include "cli/exitCodes.h"
 #include "cli/output/jsonOutput.h"
 #include "cli/output/logFile.h"
 #include "cli/output/writeWatch.h"
-#include "cli/run/runLoop.h"
+#include "cli/run/hardEndNotes.h"
 #include "images/uImageFile.h"
 #include "serial/uPortList.h"
 #include "session/uExceptions1V0.h"
+#include "station/exitCodes.h"
+#include "station/runLoop.h"
 
 #include <optional>
 
@@ -180,9 +181,8 @@ int runSessionCommand(const TUpdateOptions& o, TCommandEnv& env) {
             std::vector<std::unique_ptr<IPortOutput>> outputs;
             outputs.push_back(std::move(logs[i]));
             if (csv) outputs.push_back(resultsCsvOutput(*csv, csvFailure(*csvRecord)));
-            TCliPort* p = loop.add(ports[i], start, std::move(outputs));
-            if (p && !logPaths[i].empty())
-                p->setHardEndNote(std::make_unique<THardEndNote>(logPaths[i]));
+            TPortRun* p = loop.add(ports[i], start, std::move(outputs));
+            if (p && !logPaths[i].empty()) keepHardEndNote(*p, logPaths[i]);
         }
         loop.runToEnd();
         results = loop.results();

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "cli/commands/updateOptions.h"
-#include "cli/output/resultsCsv.h"
 #include "cli/output/runScreen.h"
 #include "cli/output/writeWatch.h"
-#include "cli/run/cliPort.h"
 #include "serial/uPortWatcher.h"
+#include "station/portRun.h"
+#include "station/resultsCsv.h"
 
 #include <atomic>
 #include <chrono>

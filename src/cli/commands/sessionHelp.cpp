@@ -1,7 +1,7 @@
 #include "cli/commands/sessionHelp.h"
 
 #include "cli/commands/helpText.h"
-#include "cli/output/textWrap.h"
+#include "station/textWrap.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // (exitCodes.h), and for "update" and "info" examples.
 #pragma once
 
-#include "cli/exitCodes.h"
+#include "station/exitCodes.h"
 
 #include <span>
 #include <string>

@@ -1,17 +1,18 @@
 #include "cli/commands/stationCommand.h"
 
-#include "cli/exitCodes.h"
 #include "cli/output/liveArea.h"
 #include "cli/output/logFile.h"
 #include "cli/output/outputNotes.h"
 #include "cli/output/progressBar.h"
-#include "cli/output/tallyLine.h"
 #include "cli/output/writeWatch.h"
+#include "cli/run/hardEndNotes.h"
 #include "cli/run/hotPlugFallback.h"
-#include "cli/run/runLoop.h"
-#include "cli/run/stationRun.h"
 #include "serial/uPortPattern.h"
 #include "serial/uPortWatcher.h"
+#include "station/exitCodes.h"
+#include "station/runLoop.h"
+#include "station/stationRun.h"
+#include "station/tallyLine.h"
 
 #include <cstddef>
 #include <ostream>
@@ -95,12 +96,24 @@ int runStationCommand(const TUpdateOptions& o, TCommandEnv& env) {
     setup.logDir = o.logDir;
     setup.listPorts = list;
     if (!env.seams.portList) setup.instanceOf = portInstance;
-    setup.waitingNotes = !env.terminal;
-    if (!o.logDir.empty())
+    // Off a terminal a port that waits is told on the error stream; on one
+    // its live line says so.
+    if (!env.terminal)
+        setup.waitingNote = [&env](const std::string& port, const std::string& text) {
+            env.err << port << "\t" << cNotePrefix << text << '\n' << std::flush;
+        };
+    if (!o.logDir.empty()) {
         setup.csvFailed =
             csvFailure(records.add("the results file " + TResultsCsv(o.logDir).path(), false));
-    setup.records = &records;
-    TStationRun station(std::move(setup), loop, *screen, clock, env.err);
+        setup.openLog = [&records, dir = o.logDir](const std::string& port, std::string& why,
+                                                   std::string& path) {
+            return openLogFile(dir, port, why, records, &path);
+        };
+        setup.runStarted = [](TPortRun& run, const std::string& logPath) {
+            if (!logPath.empty()) keepHardEndNote(run, logPath);
+        };
+    }
+    TStationRun station(std::move(setup), loop, *screen, clock);
 
     while (!loop.interrupted() && !station.done()) {
         station.look(watcher.changed(clock.nowMs()));

@@ -2,7 +2,9 @@
 // then one result object.
 #pragma once
 
-#include "cli/output/portOutput.h"
+#include "station/isoTime.h"
+
+#include "station/portOutput.h"
 
 #include <cstdint>
 #include <ostream>
@@ -51,7 +53,3 @@ std::string refusedRunJson(int exitCode, const std::string& text);
 // That of a run that found no port to run on (--all, and "ports" lists
 // none): "exit" and "reason" 10.
 std::string noPortResultJson(const std::string& why);
-
-// The local time now as ISO 8601 with milliseconds and the offset from UTC,
-// such as 2024-05-02T14:05:09.123+02:00.
-std::string isoTimeNow();

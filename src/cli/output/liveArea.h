@@ -12,6 +12,7 @@
 #pragma once
 
 #include "cli/output/terminalSize.h"
+#include "station/runView.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,9 +21,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-// How often the live lines are drawn at most, unless something ended.
-inline constexpr std::int64_t cRedrawEveryMs = 200;
 
 // The pace of the live lines' redraws: a draw is due at the first call, when
 // forced, or once cRedrawEveryMs have passed since the last draw.

@@ -1,11 +1,11 @@
 #include "cli/output/liveScreen.h"
 
 #include "cli/output/outputNotes.h"
-#include "cli/output/tallyLine.h"
 #include "cli/output/terminalSummary.h"
-#include "cli/output/timeOfDay.h"
 #include "controller/uTimeLeft.h"
 #include "session/uNotifyTexts.h"
+#include "station/tallyLine.h"
+#include "station/timeOfDay.h"
 
 #include <algorithm>
 

@@ -51,21 +51,6 @@ std::string logFileHeading(const std::string& version, const std::string& isoTim
     return "tarvek2-cli " + version + ", " + isoTime + ", port " + port;
 }
 
-std::string logFileName(const std::string& port, const std::tm& t) {
-    std::string base = port;
-    while (!base.empty() && (base.back() == '/' || base.back() == '\\'))
-        base.pop_back();
-    const auto slash = base.find_last_of("/\\");
-    if (slash != std::string::npos) base.erase(0, slash + 1);
-    for (char& c : base)
-        if (c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
-            c = '_';
-    if (base.empty()) base = "port";
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
-    return base + "-" + stamp + ".log";
-}
-
 std::string prepareLogDir(const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -88,11 +73,8 @@ std::string logDirRoomRefusal(const std::string& dir, std::size_t ports) {
 std::unique_ptr<IPortOutput> openLogFile(const std::string& dir, const std::string& port,
                                          std::string& error, TRecordWatch& records,
                                          std::string* pathOut) {
-    const std::string name = logFileName(port, localTime(std::time(nullptr)));
-    fs::path path = fs::path(dir) / name;
+    const fs::path path = newLogPath(dir, port);
     std::error_code ec;
-    for (int n = 2; fs::exists(path, ec); ++n)
-        path = fs::path(dir) / (name.substr(0, name.size() - 4) + "-" + std::to_string(n) + ".log");
     auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
     if (!*file) {
         error = "cannot write \"" + path.string() + "\": " + writeErrorText(errno);

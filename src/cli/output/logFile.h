@@ -9,8 +9,9 @@
 // file is closed, and its close checked, when the port's run ends.
 #pragma once
 
-#include "cli/output/portOutput.h"
 #include "cli/output/writeWatch.h"
+#include "station/logFileName.h"
+#include "station/portOutput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +24,6 @@
 // restart about 3 KB more, so 16 KiB holds a run that uses every restart of
 // the default --max-restarts 3.
 inline constexpr std::uint64_t cLogRoomPerPort = 16 * 1024;
-
-// "ttyUSB0-20261210-141502.log" for the port /dev/ttyUSB0 started at that
-// local time: the port's base name, then the date and time.
-std::string logFileName(const std::string& port, const std::tm& localStart);
 
 // The first line of a log file: which program wrote it, when, and for which
 // port, such as

@@ -1,8 +1,8 @@
 // Notes for the operator where the system's own texts leave one stuck.
 #include "cli/output/outputNotes.h"
 
-#include "cli/output/textWrap.h"
 #include "session/uExceptions1V0.h"
+#include "station/textWrap.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // the system's own texts leave one stuck.
 #pragma once
 
-#include "cli/output/portOutput.h"
 #include "cli/run/cancelSignal.h"
+#include "station/portOutput.h"
 
 #include <ostream>
 #include <string>

@@ -2,7 +2,7 @@
 // outcome.
 #pragma once
 
-#include "cli/output/portOutput.h"
+#include "station/portOutput.h"
 
 #include <ostream>
 

@@ -11,7 +11,7 @@
 #include "cli/output/summaryTable.h"
 #include "cli/output/terminalSummary.h"
 #include "cli/output/textOutput.h"
-#include "cli/output/timeOfDay.h"
+#include "station/timeOfDay.h"
 
 namespace {
 

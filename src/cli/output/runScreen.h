@@ -3,9 +3,9 @@
 #pragma once
 
 #include "cli/output/liveArea.h"
-#include "cli/output/portOutput.h"
 #include "cli/output/writeWatch.h"
 #include "session/uClock.h"
+#include "station/runView.h"
 
 #include <functional>
 #include <memory>
@@ -13,15 +13,8 @@
 #include <string>
 #include <vector>
 
-class IRunScreen {
+class IRunScreen : public IRunView {
   public:
-    virtual ~IRunScreen() = default;
-    // The output of a port whose run starts now; the screen keeps it.
-    virtual IPortOutput& addPort(const std::string& port) = 0;
-    // Ctrl-C reached the sessions: the note, once.
-    virtual void cancelling() = 0;
-    // A few times a second.
-    virtual void idle() = 0;
     // Every port's run has ended (results in the order the ports were added):
     // the summary, standard output flushed, the last notes of failed writes.
     virtual void ended(const std::vector<TPortResult>& results) = 0;

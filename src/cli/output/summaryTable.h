@@ -2,7 +2,7 @@
 // port in the order given, the fields separated by at least two blanks.
 #pragma once
 
-#include "cli/output/portOutput.h"
+#include "station/portOutput.h"
 
 #include <string>
 #include <vector>

@@ -1,14 +1,8 @@
 #include "cli/output/terminalSummary.h"
 
-#include "cli/exitCodes.h"
 #include "controller/uTimeLeft.h"
 #include "session/uNotifyTexts.h"
-
-std::string resultWord(const TPortResult& result) {
-    if (result.exitCode == cExitOk) return "PASS";
-    if (result.exitCode == cEX_CANCELLED) return "CANCELLED";
-    return "FAIL";
-}
+#include "station/exitCodes.h"
 
 TPortLineFields resultFields(const TPortResult& r) {
     const TSessionOutcome& o = r.outcome;

@@ -4,17 +4,12 @@
 #pragma once
 
 #include "cli/output/portLine.h"
-#include "cli/output/portOutput.h"
+#include "station/portOutput.h"
+#include "station/resultWord.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
-
-// "PASS" when the port's run did what was asked (exit status 0: the logger
-// runs the new firmware, or "info" chose its image), "CANCELLED" when Ctrl-C
-// stopped it (the logger is not updated, but nothing went wrong with it),
-// "FAIL" for every other end.
-std::string resultWord(const TPortResult& result);
 
 // A port's result as the fields of its line: the word, the port, the
 // logger, the image's version, the duration and the outcome.

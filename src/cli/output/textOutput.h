@@ -5,8 +5,8 @@
 // file.
 #pragma once
 
-#include "cli/output/portOutput.h"
 #include "cli/output/progressBar.h"
+#include "station/portOutput.h"
 
 #include <memory>
 #include <ostream>

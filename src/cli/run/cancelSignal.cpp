@@ -1,8 +1,8 @@
 #include "cli/run/cancelSignal.h"
 
-#include "cli/exitCodes.h"
-#include "cli/run/cancelFlags.h"
 #include "cli/run/hardEndNotes.h"
+#include "station/cancelFlags.h"
+#include "station/exitCodes.h"
 
 #ifdef _WIN32
 #include "cli/run/endSessionWindow_win32.h"

@@ -1,6 +1,8 @@
 #include "cli/run/hardEndNotes.h"
 
+#include "cli/output/outputNotes.h"
 #include "cli/run/hardEndFile.h"
+#include "station/portRun.h"
 
 #include <atomic>
 #include <cstring>
@@ -110,4 +112,9 @@ void writeHardEndNotes(const char* how) noexcept {
         put(cNoteLineBreak, std::strlen(cNoteLineBreak));
         appendToNoteFile(file, line, at);
     }
+}
+
+void keepHardEndNote(TPortRun& run, const std::string& logPath) {
+    auto note = std::make_shared<THardEndNote>(logPath);
+    run.watchFate([note](const TSessionOutcome& o) { note->set(loggerFateNote(o)); });
 }

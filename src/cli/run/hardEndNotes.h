@@ -15,6 +15,8 @@
 
 #include <string>
 
+class TPortRun;
+
 struct THardEndSlot;
 
 class THardEndNote {
@@ -41,3 +43,7 @@ inline constexpr int cHardEndTextMax = 480;
 // hard by a second <how>: <text>", each in one write, on a line of its own.
 // how: the request that came ("SIGTERM", "Ctrl-C").  Async-signal-safe.
 void writeHardEndNotes(const char* how) noexcept;
+
+// Keeps a note for the log at logPath up to date with what became of run's
+// logger, until the run ends with its result.
+void keepHardEndNote(TPortRun& run, const std::string& logPath);

@@ -1,9 +1,9 @@
-#include "cli/output/tallyLine.h"
+#include "station/tallyLine.h"
 
-#include "cli/output/terminalSummary.h"
-#include "cli/output/textWrap.h"
+#include "station/resultWord.h"
+#include "station/textWrap.h"
 
-#include <fmt/format.h>
+#include <string>
 
 TTally countTally(const std::vector<TPortResult>& results) {
     TTally t;
@@ -23,17 +23,18 @@ namespace {
 
 std::string durationText(std::int64_t elapsedMs) {
     const std::int64_t s = elapsedMs < 0 ? 0 : elapsedMs / 1000;
-    if (s < 60) return fmt::format("{} s", s);
+    if (s < 60) return std::to_string(s) + " s";
     const std::int64_t min = s / 60;
-    if (min < 60) return fmt::format("{} min", min);
-    return fmt::format("{} h {:02} min", min / 60, min % 60);
+    if (min < 60) return std::to_string(min) + " min";
+    const std::int64_t m = min % 60;
+    return std::to_string(min / 60) + " h " + (m < 10 ? "0" : "") + std::to_string(m) + " min";
 }
 
 } // namespace
 
 std::string tallyLine(const TTally& tally, std::int64_t elapsedMs) {
-    return fmt::format("{} PASS, {} FAIL, {} CANCELLED in {}", tally.pass, tally.fail,
-                       tally.cancelled, durationText(elapsedMs));
+    return std::to_string(tally.pass) + " PASS, " + std::to_string(tally.fail) + " FAIL, " +
+           std::to_string(tally.cancelled) + " CANCELLED in " + durationText(elapsedMs);
 }
 
 std::string tallyText(const TTally& tally, std::int64_t elapsedMs, std::size_t maxLength) {

@@ -1,10 +1,10 @@
-#include "cli/output/resultsCsv.h"
+#include "station/resultsCsv.h"
 
-#include "cli/output/jsonOutput.h"
-#include "cli/output/lineAppend.h"
-#include "cli/output/terminalSummary.h"
 #include "controller/uLoggerFacts.h"
 #include "images/uFWVersions.h"
+#include "station/isoTime.h"
+#include "station/lineAppend.h"
+#include "station/resultWord.h"
 
 #include <array>
 #include <filesystem>

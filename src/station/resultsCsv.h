@@ -8,7 +8,7 @@
 // leaves part of one.
 #pragma once
 
-#include "cli/output/portOutput.h"
+#include "station/portOutput.h"
 
 #include <cstdint>
 #include <functional>

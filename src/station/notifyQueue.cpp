@@ -1,4 +1,4 @@
-#include "cli/run/notifyQueue.h"
+#include "station/notifyQueue.h"
 
 void TNotifyQueue::post(int port, const TNotification& n) {
     {
@@ -6,6 +6,7 @@ void TNotifyQueue::post(int port, const TNotification& n) {
         FQueue.push_back({port, n});
     }
     FArrived.notify_one();
+    if (FWake) FWake();
 }
 
 std::optional<TTaggedNotification> TNotifyQueue::popFor(std::chrono::milliseconds wait) {

@@ -1,4 +1,4 @@
-#include "cli/run/stationRules.h"
+#include "station/stationRules.h"
 
 #include <algorithm>
 #include <set>

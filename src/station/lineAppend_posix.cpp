@@ -1,4 +1,4 @@
-#include "cli/output/lineAppend.h"
+#include "station/lineAppend.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 // resultWord() (terminalSummary.h).
 #pragma once
 
-#include "cli/output/portOutput.h"
+#include "station/portOutput.h"
 
 #include <cstddef>
 #include <cstdint>

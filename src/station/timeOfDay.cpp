@@ -1,4 +1,4 @@
-#include "cli/output/timeOfDay.h"
+#include "station/timeOfDay.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "cli/run/portHandOver.h"
+#include "station/portHandOver.h"
 
 #include "serial/uRS232.h"
 

@@ -1,6 +1,6 @@
-// The command-line updater's notification sink: the session threads of every
-// port post, the CLI's thread pops.  post() never blocks for long, as a posted
-// window message would not.
+// The notification sink of a run of several ports: the session threads of
+// every port post, the run's thread (the CLI's, a window's) pops.  post() never blocks for long, as
+// a posted window message would not.
 #pragma once
 
 #include "session/uNotify.h"
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -20,6 +21,10 @@ struct TTaggedNotification {
 class TNotifyQueue {
   public:
     void post(int port, const TNotification& n);
+    // Called on the posting thread after each post, outside the lock (a
+    // window posts itself a message to pump the queue); set before any
+    // session runs.
+    void onPost(std::function<void()> wake) { FWake = std::move(wake); }
     // The next notification, or nothing when none came within the wait.
     std::optional<TTaggedNotification> popFor(std::chrono::milliseconds wait);
 
@@ -27,6 +32,7 @@ class TNotifyQueue {
     std::mutex FMutex;
     std::condition_variable FArrived;
     std::deque<TTaggedNotification> FQueue;
+    std::function<void()> FWake;
 };
 
 // The sink one port's sessions post to.

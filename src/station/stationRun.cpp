@@ -1,10 +1,9 @@
-#include "cli/run/stationRun.h"
+#include "station/stationRun.h"
 
-#include "cli/output/logFile.h"
-#include "cli/output/terminalSummary.h"
 #include "serial/uPortWatcher.h"
 #include "session/uExceptions1V0.h"
 #include "session/uNotifyTexts.h"
+#include "station/resultWord.h"
 
 #include <utility>
 
@@ -23,9 +22,8 @@ TRunWord wordOf(const TPortResult& r) {
 
 } // namespace
 
-TStationRun::TStationRun(TStationRunSetup setup, TRunLoop& loop, IRunScreen& screen, IClock& clock,
-                         std::ostream& err)
-    : FSetup(std::move(setup)), FLoop(loop), FScreen(screen), FClock(clock), FErr(err),
+TStationRun::TStationRun(TStationRunSetup setup, TRunLoop& loop, IRunView& view, IClock& clock)
+    : FSetup(std::move(setup)), FLoop(loop), FScreen(view), FClock(clock),
       FRules(TStationSetup{.count = FSetup.count}) {
     if (!FSetup.logDir.empty()) FCsv.emplace(FSetup.logDir);
 }
@@ -69,10 +67,9 @@ void TStationRun::startRun(const std::string& port, TPortTry tried) {
     IPortOutput* screen = waited == FWaiting.end() ? nullptr : waited->second.screen;
     std::vector<std::unique_ptr<IPortOutput>> outputs;
     std::string logPath;
-    if (!FSetup.logDir.empty()) {
+    if (FSetup.openLog) {
         std::string why;
-        auto log = openLogFile(FSetup.logDir, port, why,
-                               FSetup.records ? *FSetup.records : FOwnRecords, &logPath);
+        auto log = FSetup.openLog(port, why, logPath);
         if (!log) {
             // No update goes unrecorded: the port is let go untouched.
             closePort(tried.port);
@@ -95,8 +92,8 @@ void TStationRun::startRun(const std::string& port, TPortTry tried) {
     start.setup.opener = handOver(std::move(tried), port, start.setup.opener);
     if (waited != FWaiting.end()) FWaiting.erase(waited);
     FRules.started(port);
-    TCliPort* p = FLoop.add(port, start, std::move(outputs), screen);
-    if (p && !logPath.empty()) p->setHardEndNote(std::make_unique<THardEndNote>(logPath));
+    TPortRun* p = FLoop.add(port, start, std::move(outputs), screen);
+    if (p && FSetup.runStarted) FSetup.runStarted(*p, logPath);
 }
 
 void TStationRun::wait(const std::string& port, const TPortProblem& problem) {
@@ -110,25 +107,32 @@ void TStationRun::wait(const std::string& port, const TPortProblem& problem) {
     TControllerState state;
     state.status = cWaitingText;
     at->second.screen->stateChanged(state);
-    if (FSetup.waitingNotes)
-        FErr << port << "\ttarvek2-cli: " << cWaitingText
-             << "; it is tried again every second until it opens or goes.\n"
-             << std::flush;
+    if (FSetup.waitingNote)
+        FSetup.waitingNote(port, std::string(cWaitingText) +
+                                     "; it is tried again every second until it opens or goes.");
 }
 
-void TStationRun::endWaiting(const std::string& port) {
+void TStationRun::endWaiting(const std::string& port, bool cancelled) {
     const auto at = FWaiting.find(port);
     if (at == FWaiting.end()) return;
     TWaiting w = std::move(at->second);
     FWaiting.erase(at);
-    const TNotification final{cNT_ABORT, static_cast<std::int32_t>(cEX_PORT_NOT_READY)};
-    const TPortResult r =
-        unstartedResult(port, FSetup.start, final, abortText(cEX_PORT_NOT_READY, port),
-                        portProblemText(w.problem, port), FClock.nowMs() - w.sinceMs);
+    const int reason = cancelled ? cEX_CANCELLED : cEX_PORT_NOT_READY;
+    const TNotification final{cNT_ABORT, static_cast<std::int32_t>(reason)};
+    const TPortResult r = unstartedResult(
+        port, FSetup.start, final, abortText(reason, port),
+        cancelled ? std::string() : portProblemText(w.problem, port), FClock.nowMs() - w.sinceMs);
     w.screen->finished(r);
     if (w.csv) w.csv->finished(r);
-    FRules.ended(port, TRunWord::fail, r.exitCode);
+    FRules.ended(port, wordOf(r), r.exitCode);
     FResults.push_back(r);
+}
+
+void TStationRun::cancelRunning() {
+    collect();
+    FLoop.cancelRunning();
+    for (const auto& port : FRules.waiting())
+        endWaiting(port, true);
 }
 
 void TStationRun::stop() {

@@ -1,7 +1,7 @@
 // Appending whole lines on Windows: a handle with append access only
 // (FILE_APPEND_DATA), so that every WriteFile goes to the end of the file,
 // also with another writer at the same time.
-#include "cli/output/lineAppend.h"
+#include "station/lineAppend.h"
 
 #include "platform/uWindows.h"
 #include "serial/uText_win32.h"

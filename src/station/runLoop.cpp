@@ -1,8 +1,8 @@
-#include "cli/run/runLoop.h"
+#include "station/runLoop.h"
 
 #include <algorithm>
 
-TRunLoop::TRunLoop(IRunScreen& screen, const std::atomic<bool>& interrupted, IClock& clock,
+TRunLoop::TRunLoop(IRunView& screen, const std::atomic<bool>& interrupted, IClock& clock,
                    std::chrono::milliseconds idleEvery)
     : FScreen(screen), FInterrupted(interrupted), FClock(clock), FIdleEvery(idleEvery) {}
 
@@ -10,10 +10,10 @@ TRunLoop::~TRunLoop() {
     FPorts.clear();
 }
 
-TCliPort* TRunLoop::add(const std::string& port, const TPortStart& start,
+TPortRun* TRunLoop::add(const std::string& port, const TPortStart& start,
                         std::vector<std::unique_ptr<IPortOutput>> outputs, IPortOutput* screen) {
     if (FCancelSeen) return nullptr;
-    auto p = std::make_unique<TCliPort>(port, static_cast<int>(FPorts.size()), FQueue, start);
+    auto p = std::make_unique<TPortRun>(port, static_cast<int>(FPorts.size()), FQueue, start);
     p->addOutput(screen ? *screen : FScreen.addPort(port));
     for (auto& o : outputs)
         if (o) {
@@ -25,7 +25,7 @@ TCliPort* TRunLoop::add(const std::string& port, const TPortStart& start,
     return FPorts.back().get();
 }
 
-TCliPort* TRunLoop::add(const std::string& port, const TPortStart& start,
+TPortRun* TRunLoop::add(const std::string& port, const TPortStart& start,
                         std::unique_ptr<IPortOutput> log) {
     std::vector<std::unique_ptr<IPortOutput>> outputs;
     outputs.push_back(std::move(log));
@@ -40,6 +40,42 @@ void TRunLoop::checkInterrupt() {
     if (!allEnded()) FScreen.cancelling();
     for (auto& p : FPorts)
         p->cancel();
+}
+
+void TRunLoop::cancelRunning() {
+    bool any = false;
+    for (auto& p : FPorts)
+        if (!p->ended()) {
+            any = true;
+            p->cancel();
+        }
+    if (any) FScreen.cancelling();
+}
+
+void TRunLoop::handle(std::optional<TTaggedNotification> t) {
+    // Everything that is there, before the screen is drawn again.
+    for (; t; t = FQueue.popFor(std::chrono::milliseconds(0))) {
+        // A Ctrl-C that came before this notification is passed on before
+        // it is handled: a restart that it starts keeps the cancel.
+        checkInterrupt();
+        FPorts.at(static_cast<std::size_t>(t->port))->notify(t->n);
+    }
+}
+
+void TRunLoop::afterNotifications() {
+    const std::int64_t now = FClock.nowMs();
+    for (auto& p : FPorts)
+        p->checkTimer(now);
+    if (FLastIdle < 0 || now - FLastIdle >= FIdleEvery.count()) {
+        FLastIdle = now;
+        FScreen.idle();
+    }
+}
+
+void TRunLoop::pump() {
+    checkInterrupt();
+    handle(FQueue.popFor(std::chrono::milliseconds(0)));
+    afterNotifications();
 }
 
 void TRunLoop::step() {
@@ -60,23 +96,10 @@ void TRunLoop::step() {
         static const std::atomic<bool> cNoCtrlC{false};
         const std::int64_t due = *earliest - FClock.nowMs();
         if (due > 0) FClock.waitMs(static_cast<int>(due), FCancelSeen ? cNoCtrlC : FInterrupted);
-    } else if (auto t = FQueue.popFor(std::chrono::milliseconds(wait))) {
-        // Everything that is there, before the screen is drawn again.
-        do {
-            // A Ctrl-C that came before this notification is passed on
-            // before it is handled: a restart that it starts keeps the
-            // cancel.
-            checkInterrupt();
-            FPorts.at(static_cast<std::size_t>(t->port))->notify(t->n);
-        } while ((t = FQueue.popFor(std::chrono::milliseconds(0))));
+    } else {
+        handle(FQueue.popFor(std::chrono::milliseconds(wait)));
     }
-    const std::int64_t now = FClock.nowMs();
-    for (auto& p : FPorts)
-        p->checkTimer(now);
-    if (FLastIdle < 0 || now - FLastIdle >= idle) {
-        FLastIdle = now;
-        FScreen.idle();
-    }
+    afterNotifications();
 }
 
 void TRunLoop::runToEnd() {

@@ -1,8 +1,7 @@
-#include "cli/run/cliPort.h"
+#include "station/portRun.h"
 
-#include "cli/exitCodes.h"
-#include "cli/output/outputNotes.h"
 #include "session/uExceptions1V0.h"
+#include "station/exitCodes.h"
 
 namespace {
 
@@ -13,15 +12,15 @@ TControllerSetup withCancelFlag(TControllerSetup setup, std::atomic<bool>& flag)
 
 } // namespace
 
-TCliPort::TCliPort(std::string port, int index, TNotifyQueue& queue, const TPortStart& start)
+TPortRun::TPortRun(std::string port, int index, TNotifyQueue& queue, const TPortStart& start)
     : FPort(std::move(port)), FStart(start),
       FClock(start.setup.clock ? *start.setup.clock : systemClock()), FSink(queue, index),
       FController(std::make_unique<TUpdateController>(
           *this, withCancelFlag(FStart.setup, FCancelFlag.flag()))) {}
 
-TCliPort::~TCliPort() = default;
+TPortRun::~TPortRun() = default;
 
-bool TCliPort::start() {
+bool TPortRun::start() {
     const bool started =
         FStart.file.empty()
             ? FController->updateClicked(FPort, FStart.infoOnly)
@@ -29,7 +28,7 @@ bool TCliPort::start() {
     return started;
 }
 
-void TCliPort::cancel() {
+void TPortRun::cancel() {
     if (FCancelled || ended()) return;
     FCancelled = true;
     // The outputs first: a cancel in the wait before a restart ends the run
@@ -39,49 +38,49 @@ void TCliPort::cancel() {
     FController->cancelClicked();
 }
 
-void TCliPort::notify(const TNotification& n) {
+void TPortRun::notify(const TNotification& n) {
     FController->notify(n);
-    followHardEnd();
+    followFate();
 }
 
-void TCliPort::setHardEndNote(std::unique_ptr<THardEndNote> note) {
-    FHardEnd = std::move(note);
-    FHardEndFor.reset();
-    followHardEnd();
+void TPortRun::watchFate(TFateWatcher watcher) {
+    FFateWatcher = std::move(watcher);
+    FFateTold.reset();
+    followFate();
 }
 
-void TCliPort::followHardEnd() {
-    if (!FHardEnd || ended()) return;
+void TPortRun::followFate() {
+    if (!FFateWatcher || ended()) return;
     const TControllerState& s = FController->state();
-    // Every confirmed echo changes the count; the text is made anew then.
+    // Every confirmed echo changes the count.
     const std::pair<TLoggerFate, int> now{s.fate, s.image.slot};
-    if (FHardEndFor == now) return;
-    FHardEndFor = now;
+    if (FFateTold == now) return;
+    FFateTold = now;
     TSessionOutcome o;
     o.final = {cNT_ABORT, static_cast<std::int32_t>(cEX_CANCELLED)};
     o.fate = s.fate;
     o.image = s.image;
     o.logger = s.logger;
-    FHardEnd->set(loggerFateNote(o));
+    FFateWatcher(o);
 }
 
-void TCliPort::checkTimer(std::int64_t nowMs) {
+void TPortRun::checkTimer(std::int64_t nowMs) {
     if (!FDeadline || nowMs < *FDeadline) return;
     FDeadline.reset();
     FController->timerElapsed();
 }
 
-void TCliPort::idle() {
+void TPortRun::idle() {
     for (auto* o : FOutputs)
         o->idle();
 }
 
-void TCliPort::render(const TControllerState& state) {
+void TPortRun::render(const TControllerState& state) {
     for (auto* o : FOutputs)
         o->stateChanged(state);
 }
 
-void TCliPort::addReport(const TReportLine& line) {
+void TPortRun::addReport(const TReportLine& line) {
     const std::string text = line.line();
     for (auto* o : FOutputs)
         if (line.kind == cNT_PROGRESS)
@@ -90,11 +89,11 @@ void TCliPort::addReport(const TReportLine& line) {
             o->reportLine(text);
 }
 
-void TCliPort::startTimer(int ms) {
+void TPortRun::startTimer(int ms) {
     FDeadline = FClock.nowMs() + ms;
 }
 
-void TCliPort::notified(const TNotification& n, const TNotifyRendering& r) {
+void TPortRun::notified(const TNotification& n, const TNotifyRendering& r) {
     for (auto* o : FOutputs)
         o->notification(n, r);
     // Every text the window would show on any of its outputs is shown once:
@@ -104,7 +103,7 @@ void TCliPort::notified(const TNotification& n, const TNotifyRendering& r) {
         addReport(FController->stampedLine(r.text));
 }
 
-void TCliPort::sessionEnded(const TSessionOutcome& outcome) {
+void TPortRun::sessionEnded(const TSessionOutcome& outcome) {
     TPortResult r;
     r.port = FPort;
     r.outcome = outcome;
@@ -117,7 +116,7 @@ void TCliPort::sessionEnded(const TSessionOutcome& outcome) {
     for (auto* o : FOutputs)
         o->finished(*FResult);
     // The log ends with its result.
-    FHardEnd.reset();
+    FFateWatcher = nullptr;
 }
 
 TPortResult unstartedResult(const std::string& port, const TPortStart& start,

@@ -1,4 +1,4 @@
-#include "cli/exitCodes.h"
+#include "station/exitCodes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/output/textWrap.h"
+#include "station/textWrap.h"
 
 #include <sstream>
 

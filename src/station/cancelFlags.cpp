@@ -1,4 +1,4 @@
-#include "cli/run/cancelFlags.h"
+#include "station/cancelFlags.h"
 
 struct TCancelFlagNode {
     std::atomic<bool> cancel{false};

@@ -1,18 +1,19 @@
-// One port of a tarvek2-cli run: the update controller of that port and the
-// command line's side of it (IUpdateFrontEnd).  The controller decides
-// everything about the sessions; this class asks nothing (the policy has no
-// questions), carries the notifications from the shared queue to the
-// controller, keeps the restart timer as a deadline on the run's clock, and
-// hands what the controller shows to the port's outputs.  Everything but the
-// queue's post runs on the CLI's thread.
+// One port of a run of several (tarvek2-cli's update, the station of every
+// front end): the update controller of that port and the run's side of it
+// (IUpdateFrontEnd).  The controller decides everything about the sessions;
+// this class asks nothing (the policy has no questions), carries the
+// notifications from the shared queue to the controller, keeps the restart
+// timer as a deadline on the run's clock, and hands what the controller
+// shows to the port's outputs.  Everything but the queue's post runs on the
+// run's thread (the CLI's, or a window's).
 #pragma once
 
-#include "cli/output/portOutput.h"
-#include "cli/run/cancelFlags.h"
-#include "cli/run/hardEndNotes.h"
-#include "cli/run/notifyQueue.h"
 #include "controller/uUpdateController.h"
+#include "station/cancelFlags.h"
+#include "station/notifyQueue.h"
+#include "station/portOutput.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,16 +28,19 @@ struct TPortStart {
     bool infoOnly = false;
 };
 
-class TCliPort final : public IUpdateFrontEnd {
+class TPortRun final : public IUpdateFrontEnd {
   public:
     // Sessions post to queue under the tag index.
-    TCliPort(std::string port, int index, TNotifyQueue& queue, const TPortStart& start);
-    ~TCliPort() override;
+    TPortRun(std::string port, int index, TNotifyQueue& queue, const TPortStart& start);
+    ~TPortRun() override;
 
     void addOutput(IPortOutput& output) { FOutputs.push_back(&output); }
-    // The last word of the port's log at a hard end, kept up to date with
-    // what became of the logger until the run ends.
-    void setHardEndNote(std::unique_ptr<THardEndNote> note);
+    // Told what became of the logger so far (an outcome as if the run were
+    // cancelled now) whenever that changes, until the run ends; then the
+    // watcher is let go.  tarvek2-cli keeps the last word of the port's log
+    // at a hard end up to date with it.
+    using TFateWatcher = std::function<void(const TSessionOutcome&)>;
+    void watchFate(TFateWatcher watcher);
     // Starts the first session; false when none started (the controller
     // then reported the refused start as the port's outcome).
     bool start();
@@ -69,7 +73,7 @@ class TCliPort final : public IUpdateFrontEnd {
     void sessionEnded(const TSessionOutcome& outcome) override;
 
   private:
-    void followHardEnd();
+    void followFate();
 
     // The sessions' cancel flag, where a signal reaches it at once; it
     // outlives the controller and so every session of this port.
@@ -82,9 +86,9 @@ class TCliPort final : public IUpdateFrontEnd {
     std::optional<std::int64_t> FDeadline;
     bool FCancelled = false;
     std::optional<TPortResult> FResult;
-    std::unique_ptr<THardEndNote> FHardEnd;
-    std::optional<std::pair<TLoggerFate, int>> FHardEndFor; // the fate and image of its text
-    std::unique_ptr<TUpdateController> FController;         // last: ends its session first
+    TFateWatcher FFateWatcher;
+    std::optional<std::pair<TLoggerFate, int>> FFateTold; // the fate and image last told
+    std::unique_ptr<TUpdateController> FController;       // last: ends its session first
 };
 
 // The result of a port whose run never started: the station tried it and
