@@ -57,3 +57,19 @@ for name in main-window report-window message-window overview; do
   python3 "$here/bmp_to_png.py" "$work/shots/$name.bmp" "$here/windows-$name.png"
   echo "docs/windows-$name.png"
 done
+
+# The station window: three loggers plugged in one after another on COM11 (a
+# slow one), COM12 (its line cut at record 40) and COM13 (a quick one); the
+# picture shows two rows ended and the first still running.
+start_sim station-slow --baud 115200
+wine_map_com 11 "$SIM_PTY"
+start_sim station-cut --cut-at 40
+wine_map_com 12 "$SIM_PTY"
+start_sim station-quick
+wine_map_com 13 "$SIM_PTY"
+timeout 900 wine "$driver" station "$app" "$work/shots" >"$work/station.log" 2>&1 || {
+  tr -d '\r' <"$work/station.log"
+  exit 1
+}
+python3 "$here/bmp_to_png.py" "$work/shots/station-window.bmp" "$here/station-win32.png"
+echo "docs/station-win32.png"

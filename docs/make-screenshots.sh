@@ -80,7 +80,8 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
 port="$(head -1 "$work/sim.out")"
 XDG_CONFIG_HOME="$work/intern" "$app" "port:$port" f:+ >"$work/app2.log" 2>&1 &
-pids+=($!)
+app2=$!
+pids+=("$app2")
 main="$(window '^Tarvek2 Firmware Update$')"
 window '^Report' >/dev/null
 xdotool windowactivate --sync "$main"
@@ -103,3 +104,34 @@ xdotool mousemove $((x + 60)) $((y + 29)) click 1
 window '^Overview' >/dev/null
 shoot overview.png
 xdotool key Escape
+
+# 5. The station window: three loggers plugged in one after another through a
+#    folder of links, as a hub's names would be (a slow one at 38400 baud, one
+#    whose line is cut at record 40, a quick one): two rows have ended, the
+#    first still runs.
+kill "$app2"
+wait "$app2" 2>/dev/null || true
+mkdir -p "$work/hub"
+# Starts a simulator with the given options; prints its pseudo-terminal.
+sim_port() {
+  local out="$work/sim-$1.out"
+  shift
+  "$sim" "$@" >"$out" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
+  head -1 "$out"
+}
+slow="$(sim_port slow --baud 38400)"
+cut="$(sim_port cut --cut-at 40)"
+quick="$(sim_port quick)"
+XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/normal" "$app" station:+ "ports:$work/hub/logger-*" \
+  >"$work/station.log" 2>&1 &
+pids+=($!)
+window '^Tarvek2 Station$' >/dev/null
+ln -s "$slow" "$work/hub/logger-1"
+sleep 4
+ln -s "$cut" "$work/hub/logger-2"
+sleep 2
+ln -s "$quick" "$work/hub/logger-3"
+sleep 12
+shoot station-qt.png

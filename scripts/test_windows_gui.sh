@@ -11,6 +11,7 @@
 # Xvfb is the display; every architecture gets a fresh Wine prefix.
 #
 #   scripts/test_windows_gui.sh [win64] [win32]     (default: both)
+#   TARVEK2_GUI_ONLY="station" scripts/test_windows_gui.sh win64   (those scenarios alone)
 #
 # Expects the builds of scripts/test_windows.sh (build/win64, build/win32,
 # build/native-for-wine) and builds the targets it needs in them.  Exits
@@ -25,12 +26,8 @@ STAGE_START=$SECONDS
 # shellcheck source=scripts/lib.sh
 source scripts/lib.sh
 build_sim_for_wine
-for arch in "${ARCHS[@]}"; do
-  if [ "$arch" = win32 ]; then
-    wine_i386_check
-    break
-  fi
-done
+# Debian's wine starts its 32-bit loader first, for 64-bit programs too.
+wine_i386_check
 
 WORK=$(mktemp -d /tmp/tarvek2-wine-gui.XXXXXX)
 XVFB_PID=""
@@ -54,9 +51,13 @@ IMAGE=$WORK/Tarvek2_V2_09_test.txt
 sed 's/^versionL=8/versionL=9/' firmware/Tarvek2_V2_08_PF21_PR38_BL3_0.txt >"$IMAGE"
 
 # Runs one scenario of the driver; its output goes to a file, then here.
+# TARVEK2_GUI_ONLY="station ports" runs only the scenarios named there
+# ("inprocess": the in-process tests).
+wanted() { [ -z "${TARVEK2_GUI_ONLY:-}" ] || grep -qw -- "$1" <<<"$TARVEK2_GUI_ONLY"; }
 scenario() {
   local arch=$1 name=$2 rc=0
   shift 2
+  wanted "$name" || return 0
   local out=$WORK/$arch-$name.log
   timeout --kill-after=5 420 wine "$DRIVER" "$name" "$APP" "$@" >"$out" 2>&1 || rc=$?
   tr -d '\r' <"$out" | sed 's/^/   /'
@@ -122,9 +123,11 @@ for arch in "${ARCHS[@]}"; do
 
   step "$arch: in-process tests of the windows (menu, layout, report, port box)"
   rc=0
-  timeout --kill-after=5 120 wine "$BUILD/tests/win32ui/win32ui_inprocess.exe" --gtest_color=no \
+  wanted inprocess && timeout --kill-after=5 120 wine "$BUILD/tests/win32ui/win32ui_inprocess.exe" --gtest_color=no \
     >"$WORK/$arch-inprocess.log" 2>&1 || rc=$?
-  if [ "$rc" -eq 0 ] && tr -d '\r' <"$WORK/$arch-inprocess.log" | grep -q '^\[  PASSED  \] [1-9]'; then
+  if ! wanted inprocess; then
+    :
+  elif [ "$rc" -eq 0 ] && tr -d '\r' <"$WORK/$arch-inprocess.log" | grep -q '^\[  PASSED  \] [1-9]'; then
     pass "$arch: win32ui_inprocess: $(tr -d '\r' <"$WORK/$arch-inprocess.log" | grep '^\[  PASSED' | tail -1)"
   else
     fail "$arch: win32ui_inprocess (exit $rc)"
@@ -134,7 +137,9 @@ for arch in "${ARCHS[@]}"; do
   step "$arch: full update from the window"
   scenario "$arch" update
   GOT=$(sim_record_list "good-$arch" "$GOOD_PID" blocks)
-  if [ -n "$EXPECTED" ] && [ "$GOT" = "$EXPECTED" ]; then
+  if ! wanted update; then
+    :
+  elif [ -n "$EXPECTED" ] && [ "$GOT" = "$EXPECTED" ]; then
     pass "$arch: the simulator got the image's $(echo "$EXPECTED" | tr ',' '\n' | wc -l) records in order, block 0x03DF last"
   else
     fail "$arch: written blocks differ from the image's"

@@ -107,8 +107,43 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"intern_upper_case_key", true, {"CF:-"}, 1, false, "101", ""},
         ModeCase{"intern_other_values", true, {"cc:+", "ci:0", "cf:--"}, 1, false, "111", ""},
         ModeCase{"intern_clear_warning", true, {"mf:+"}, 1, true, "111", ""},
-        ModeCase{"port", false, {"port:/dev/pts/7"}, 0, false, "111", "/dev/pts/7"}),
+        ModeCase{"port", false, {"port:/dev/pts/7"}, 0, false, "111", "/dev/pts/7"},
+        // The station writes the built-in images with every check on.
+        ModeCase{"station_keeps_intern_relaxations_off",
+                 true,
+                 {"station:+", "cc:-", "cf:-", "ci:-", "f:+"},
+                 0,
+                 false,
+                 "111",
+                 ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "station:+" (case-blind, first match wins) opens the station window;
+// "ports:" names the ports it watches, several separated by ";".
+TEST(ProgramOptions, StationAndItsPorts) {
+    const struct {
+        Args args;
+        bool station;
+        std::vector<std::string> patterns;
+    } cases[] = {
+        {{}, false, {}},
+        {{"station:+"}, true, {}},
+        {{"STATION:+"}, true, {}},
+        {{"station:-", "station:+"}, false, {}},
+        {{"station:x"}, false, {}},
+        {{"station:+", "ports:COM1?"}, true, {"COM1?"}},
+        {{"ports:COM11;COM12;;COM13;"}, false, {"COM11", "COM12", "COM13"}},
+        {{"ports:/dev/serial/by-id/*", "port:/dev/ttyUSB0"}, false, {"/dev/serial/by-id/*"}},
+        {{"port:COM5"}, false, {}},
+    };
+    for (const auto& c : cases) {
+        Args args{"tarvek2-update"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const TProgramOptions o = readProgramOptions(args, false);
+        EXPECT_EQ(o.station, c.station) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(o.portPatterns, c.patterns) << ::testing::PrintToString(c.args);
+    }
+}
 
 #ifndef _WIN32
 // The switch as the Linux reader finds it in the settings file.

@@ -203,9 +203,10 @@ void TestPortBox::windowFollowsThePortWatcher() {
         seen->wake();
         QCOMPARE(itemsOf(*box), (QStringList{"/dev/ttyUSB0", "/dev/ttyACM0"})); // at once
     }
-    // The rescan reads the list once a second.
+    // The rescan reads the list once a second (the wait allows for a loaded
+    // machine: nothing but the rescan changes the list here).
     QTRY_COMPARE_WITH_TIMEOUT(itemsOf(*box), (QStringList{"/dev/ttyUSB0", "/dev/ttyACM0"}),
-                              cPortRescanMs * 3);
+                              cPortRescanMs * 10);
     box->hidePopup();
     w.reset();
     ::close(pipeFds[0]);
