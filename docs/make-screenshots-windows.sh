@@ -71,5 +71,6 @@ timeout 900 wine "$driver" station "$app" "$work/shots" >"$work/station.log" 2>&
   tr -d '\r' <"$work/station.log"
   exit 1
 }
+grep "^row:" "$work/station.log" || true
 python3 "$here/bmp_to_png.py" "$work/shots/station-window.bmp" "$here/station-win32.png"
 echo "docs/station-win32.png"

@@ -33,13 +33,13 @@ inline constexpr TControl cStationControls[] = {
      .kind = TControlKind::label,
      .text = TTextId::tally,
      .name = "lblTally",
-     .place = {232, 6, 640, 18},
+     .place = {232, 6, 760, 18},
      .dock = TDock::strip},
     {.id = cIdWatching,
      .kind = TControlKind::label,
      .text = TTextId::watching,
      .name = "lblWatching",
-     .place = {232, 26, 640, 18},
+     .place = {232, 26, 760, 18},
      .dock = TDock::strip},
 };
 
@@ -50,7 +50,7 @@ inline constexpr TTextId cStationColumnTexts[] = {
 };
 
 // The column widths, in pixels at 96 per inch.
-inline constexpr int cStationColumnWidths[] = {110, 190, 230, 110, 70, 320, 70};
+inline constexpr int cStationColumnWidths[] = {90, 175, 215, 90, 60, 290, 60};
 
 inline constexpr TWindowDescription cStationWindow{
     .name = "frmStation",
@@ -58,7 +58,7 @@ inline constexpr TWindowDescription cStationWindow{
     .frame = {.resizable = true, .systemMenu = true, .minimiseBox = true, .maximiseBox = true},
     .placement = TPlacement::centredOnScreen,
     .units = TUnits::pixels96,
-    .client = {900, 380},
+    .client = {1000, 380},
     .stripHeight = 50,
     .margin = 6,
     .controls = cStationControls,

@@ -201,7 +201,14 @@ void TStationDesk::look(bool listChanged) {
     FStation.collect();
 }
 
+void TStationDesk::onWake(std::function<void()> wake) {
+    FLoop.onWake([this, wake = std::move(wake)] {
+        if (!FWakePending.exchange(true)) wake();
+    });
+}
+
 void TStationDesk::pump() {
+    FWakePending = false; // what comes from now on wakes the window again
     FLoop.pump();
     FStation.collect();
 }

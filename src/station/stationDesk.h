@@ -54,9 +54,11 @@ class TStationDesk final : private IRunView {
     TStationDesk(TStationDeskSetup setup, IClock& clock);
     ~TStationDesk() override; // cancels every run and waits for its port to close
 
-    // Called on a session's thread after each notification; the window then
-    // calls pump() on its own thread.  Set before the first look().
-    void onWake(std::function<void()> wake) { FLoop.onWake(std::move(wake)); }
+    // Called on a session's thread when a notification came and none waits
+    // for pump() yet (one wake for a burst of records, so that the window's
+    // paint and timer are not starved); the window then calls pump() on its
+    // own thread.  Set before the first look().
+    void onWake(std::function<void()> wake);
     // The window's timer (a few times a second) and the port list's changes.
     void look(bool listChanged);
     // Hands the notifications that came to the rows.
@@ -85,6 +87,7 @@ class TStationDesk final : private IRunView {
     IClock& FClock;
     std::int64_t FStartMs;
     std::atomic<bool> FNoInterrupt{false}; // the window's runs stop by cancelAll()
+    std::atomic<bool> FWakePending{false}; // a wake was given and pump() has not run since
     std::vector<TStationRow> FRows;
     std::vector<std::unique_ptr<TRowOutput>> FOutputs;
     std::uint64_t FChanges = 0;

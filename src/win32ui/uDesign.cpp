@@ -1,6 +1,7 @@
 #include "win32ui/uDesign.h"
 
 #include "desktop/uDesktopTexts.h"
+#include "desktop/uWindowPlace.h"
 #include "serial/uText_win32.h"
 
 namespace {
@@ -80,6 +81,35 @@ TSize frameOf(HWND hWnd) {
 
 void placeChild(HWND hChild, const TRect& r) {
     MoveWindow(hChild, r.left, r.top, r.width, r.height, TRUE);
+}
+
+TRect placeOnMonitor(HWND hWnd, const TWindowDescription& d, int dpi) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromWindow(hWnd, MONITOR_DEFAULTTOPRIMARY), &mi);
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    return windowPlace(d, {.workArea = tRect(mi.rcWork),
+                           .frame = frameOf(hWnd),
+                           .content = {client.right, client.bottom},
+                           .scale = TScale{dpi}});
+}
+
+void insertListRow(HWND list, int row, const std::string& first) {
+    std::wstring text = wide(first);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = text.data();
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void setListCell(HWND list, int row, int column, const std::string& text) {
+    std::wstring cell = wide(text);
+    LVITEMW sub{};
+    sub.iSubItem = column;
+    sub.pszText = cell.data();
+    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&sub));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "desktop/uDesignUnits.h"
+#include "desktop/uWindowDescription.h"
 #include "win32ui/uWin.h"
 
 #include <string>
@@ -28,6 +29,14 @@ TRect outerRectOf(HWND hWnd);
 TSize frameOf(HWND hWnd);
 // Moves and sizes a child to r (client coordinates of its parent).
 void placeChild(HWND hChild, const TRect& r);
+// Where the description puts hWnd, at dpi, on the work area of the monitor
+// that shows it (desktop/uWindowPlace.h), for its present client size.
+TRect placeOnMonitor(HWND hWnd, const TWindowDescription& d, int dpi);
+
+// A list view's row: inserted at row with its first cell, or a cell of a
+// row set (column 1 and on).
+void insertListRow(HWND list, int row, const std::string& first);
+void setListCell(HWND list, int row, int column, const std::string& text);
 
 // The dialog font (the system's message font) at dpi; the caller owns it.
 HFONT createUiFont(int dpi);

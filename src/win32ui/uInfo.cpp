@@ -19,19 +19,9 @@ void TfrmInfo::fillRows() {
     int row = 0;
     for (const TOverviewRow& r : overviewRows(FCatalog)) {
         const auto cells = overviewCells(r);
-        std::wstring text = wide(cells[0]);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = row;
-        item.pszText = text.data();
-        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        for (int c = 1; c < static_cast<int>(cells.size()); ++c) {
-            std::wstring cell = wide(cells[c]);
-            LVITEMW sub{};
-            sub.iSubItem = c;
-            sub.pszText = cell.data();
-            SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&sub));
-        }
+        insertListRow(list, row, cells[0]);
+        for (int c = 1; c < static_cast<int>(cells.size()); ++c)
+            setListCell(list, row, c, cells[c]);
         ++row;
     }
 }

@@ -120,15 +120,7 @@ void TfrmMain::fitWindow() {
 }
 
 void TfrmMain::centre() {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    GetMonitorInfoW(MonitorFromWindow(FhWnd, MONITOR_DEFAULTTOPRIMARY), &mi);
-    RECT client{};
-    GetClientRect(FhWnd, &client);
-    const TRect place = windowPlace(cMainWindow, {.workArea = tRect(mi.rcWork),
-                                                  .frame = frameOf(FhWnd),
-                                                  .content = {client.right, client.bottom},
-                                                  .scale = TScale{FDpi}});
+    const TRect place = placeOnMonitor(FhWnd, cMainWindow, FDpi);
     SetWindowPos(FhWnd, nullptr, place.left, place.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

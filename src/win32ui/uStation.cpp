@@ -4,7 +4,6 @@
 #include "desktop/uMainView.h"
 #include "desktop/uStationDesign.h"
 #include "desktop/uStationView.h"
-#include "desktop/uWindowPlace.h"
 #include "station/runView.h"
 #include "win32ui/uConfirm.h"
 #include "win32ui/uDescribedWindow.h"
@@ -22,18 +21,9 @@ constexpr UINT cMsgWake = WM_APP + 1; // a session has notified: pump()
 constexpr UINT_PTR cLookTimerId = 1;  // the desk's look, a few times a second
 constexpr UINT cDpiChanged = 0x02E0;  // WM_DPICHANGED
 
-// The centre of the work area of the monitor that shows hWnd, for a window
-// of the description.
+// hWnd where the description puts it: centred on its monitor's work area.
 void placeOnScreen(HWND hWnd, const TWindowDescription& d, int dpi) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    GetMonitorInfoW(MonitorFromWindow(hWnd, MONITOR_DEFAULTTOPRIMARY), &mi);
-    RECT client{};
-    GetClientRect(hWnd, &client);
-    const TRect place = windowPlace(d, {.workArea = tRect(mi.rcWork),
-                                        .frame = frameOf(hWnd),
-                                        .content = {client.right, client.bottom},
-                                        .scale = TScale{dpi}});
+    const TRect place = placeOnMonitor(hWnd, d, dpi);
     SetWindowPos(hWnd, nullptr, place.left, place.top, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -179,25 +169,20 @@ void TfrmStation::fillRows() {
         const std::vector<std::string> cells = stationCells(rows[i]);
         const int row = static_cast<int>(i);
         if (i >= FCells.size()) {
-            std::wstring text = wide(cells[0]);
-            LVITEMW item{};
-            item.mask = LVIF_TEXT;
-            item.iItem = row;
-            item.pszText = text.data();
-            SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            insertListRow(list, row, cells[0]);
             FCells.emplace_back(cells.size());
             FCells.back()[0] = cells[0];
         }
+        bool changed = false;
         for (int c = 1; c < static_cast<int>(cells.size()); ++c) {
             std::string& shown = FCells[i][static_cast<std::size_t>(c)];
             if (shown == cells[static_cast<std::size_t>(c)]) continue;
             shown = cells[static_cast<std::size_t>(c)];
-            std::wstring text = wide(shown);
-            LVITEMW sub{};
-            sub.iSubItem = c;
-            sub.pszText = text.data();
-            SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&sub));
+            setListCell(list, row, c, shown);
+            changed = true;
         }
+        // The whole row is drawn again: its bar is drawn by the window.
+        if (changed) SendMessageW(list, LVM_REDRAWITEMS, i, i);
     }
 }
 

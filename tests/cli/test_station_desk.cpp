@@ -286,6 +286,20 @@ TEST_F(StationDesk, CancelAllEndsEveryRowAndTheStationGoesOn) {
     EXPECT_EQ(bench.loggers["COM1"]->opens, 1);
 }
 
+// A session's notifications wake the window once until it pumps them: a
+// burst of records is one message in the window's queue, not thousands.
+TEST_F(StationDesk, ABurstOfNotificationsWakesTheWindowOnce) {
+    std::atomic<int> wakes{0};
+    desk->onWake([&] { ++wakes; });
+    bench.add("COM1");
+    plug({"COM1"});
+    ASSERT_TRUE(lookUntil([&] { return !desk->rows().empty() && desk->rows()[0].progress > 10; }));
+    EXPECT_EQ(wakes, 1);
+    desk->pump();
+    ASSERT_TRUE(lookUntil([&] { return allEnded(1); }));
+    EXPECT_EQ(wakes, 2);
+}
+
 // Closing the window while a row runs: the desk's end cancels it and waits
 // for its port to close.
 TEST_F(StationDesk, TheEndOfTheDeskClosesEveryPort) {

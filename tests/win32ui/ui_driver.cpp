@@ -1018,6 +1018,13 @@ int scenarioStation(const std::wstring& exe, const std::string& outDir) {
                 return r.size() == 3 && !resultWord(r[1]).empty() && !resultWord(r[2]).empty();
             },
             300000, 100);
+        Sleep(700); // the list paints what it was told
+        for (const auto& row : rows()) {
+            std::string line;
+            for (const auto& c : row)
+                line += c + " | ";
+            std::printf("row: %s\n", line.c_str());
+        }
         shoot(windowsPath(outDir), "station-window.bmp", rectOf(app.main));
     }
     const bool ended = waitUntil(
