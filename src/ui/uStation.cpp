@@ -38,8 +38,6 @@ TfrmStation::TfrmStation(TStationWindowSetup setup)
     lblWatching = FControls.get<QLabel>(cIdWatching);
     for (int c = 0; c < static_cast<int>(std::size(cStationColumnWidths)); ++c)
         lvRows->setColumnWidth(c, cStationColumnWidths[c]);
-    // A port's name tells most at its end (".../logger-3", "ttyUSB12").
-    lvRows->setTextElideMode(Qt::ElideMiddle);
     lblWatching->setText(QString::fromStdString(watchingText(patterns)));
     for (const TControl& c : cStationWindow.controls)
         if (c.kind == TControlKind::button)
