@@ -191,8 +191,11 @@ TStationDesk::TStationDesk(TStationDeskSetup setup, IClock& clock)
           FLoop, *this, clock) {}
 
 TStationDesk::~TStationDesk() {
+    // Every run is cancelled and awaited here, while the rows and the logs
+    // still stand: each log ends with its result, each port is closed.
     cancelAll();
-    // The loop's end joins every session: each port is closed by then.
+    FLoop.runToEnd();
+    FStation.collect();
 }
 
 void TStationDesk::look(bool listChanged) {
