@@ -8,7 +8,6 @@
 #include "logger_bench.h"
 #include "station/stationDesk.h"
 #include "temp_folder.h"
-#include "text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +28,15 @@ std::string fileText(const std::filesystem::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A log's lines: a text file, with the system's line ends.
+std::vector<std::string> logLines(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 class StationDesk : public ::testing::Test {
@@ -144,7 +152,7 @@ TEST_F(StationDesk, EachLoggerThatArrivesGetsItsRowAndItsRecord) {
     ASSERT_EQ(found.size(), 2u);
     std::set<std::string> lastWords;
     for (const auto& p : found) {
-        const auto lines = linesOf(fileText(p));
+        const auto lines = logLines(p);
         ASSERT_GE(lines.size(), 3u) << p;
         EXPECT_EQ(lines[0].rfind("Tarvek2 station, ", 0), 0u) << lines[0];
         const std::string& result = lines[lines.size() - 2];
@@ -290,14 +298,22 @@ TEST_F(StationDesk, CancelAllEndsEveryRowAndTheStationGoesOn) {
 // burst of records is one message in the window's queue, not thousands.
 TEST_F(StationDesk, ABurstOfNotificationsWakesTheWindowOnce) {
     std::atomic<int> wakes{0};
+    std::atomic<bool> reached{false}, hold{true};
     desk->onWake([&] { ++wakes; });
-    bench.add("COM1");
+    // The logger stops answering at record 50 until the test lets it go on.
+    bench.add("COM1").fault = [&](TExchange& ex) {
+        if (ex.kind != TExchange::dataRecord || ex.recordIndex != 50) return;
+        reached = true;
+        while (hold)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     plug({"COM1"});
-    ASSERT_TRUE(lookUntil([&] { return !desk->rows().empty() && desk->rows()[0].progress > 10; }));
-    EXPECT_EQ(wakes, 1);
+    ASSERT_TRUE(lookUntil([&] { return reached && !desk->rows().empty(); }));
+    EXPECT_EQ(wakes, 1); // fifty records and more, one wake: the window did not pump
     desk->pump();
+    hold = false;
     ASSERT_TRUE(lookUntil([&] { return allEnded(1); }));
-    EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(wakes, 2); // the rest of the run, one wake more
 }
 
 // Closing the window while a row runs: the desk's end cancels it and waits
@@ -316,7 +332,7 @@ TEST_F(StationDesk, TheEndOfTheDeskClosesEveryPort) {
     EXPECT_FALSE(bench.loggers["COM1"]->open);
     const auto found = logs();
     ASSERT_EQ(found.size(), 1u);
-    const auto lines = linesOf(fileText(found[0]));
+    const auto lines = logLines(found[0]);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("CANCELLED: ", 0), 0u) << lines.back();
 }
