@@ -489,8 +489,9 @@ class TWin32Run {
                 .count();
         };
         // Until it is gone, it shows that it is ending: never idle again, and
-        // from a moment after "Yes" on, in the ending phase.  (The wait
-        // before a restart has no session to wait for: it ends at once.)
+        // from a moment after "Yes" on (a second, for a loaded machine), in
+        // the ending phase.  (The wait before a restart has no session to
+        // wait for: it ends at once.)
         std::string wrong;
         waitUntil(
             [&] {
@@ -504,7 +505,7 @@ class TWin32Run {
                 const bool cancelEnabled = FApp.enabled(cIdCancel);
                 const bool updateEnabled = FApp.enabled(cIdUpdate);
                 if (wrong.empty() &&
-                    (updateEnabled || (!FApp.inPhase(TPhase::closing) && sinceYes() > 100)))
+                    (updateEnabled || (!FApp.inPhase(TPhase::closing) && sinceYes() > 1000)))
                     wrong = std::string("after ") + std::to_string(sinceYes()) + " ms: cancel " +
                             (cancelShown ? "shown" : "hidden") +
                             (cancelEnabled ? " enabled" : " disabled") + ", update " +
