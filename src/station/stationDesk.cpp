@@ -159,6 +159,7 @@ TStationDesk::TStationDesk(TStationDeskSetup setup, IClock& clock)
                   if (!s.instanceOf) s.instanceOf = portInstance;
               }
               const auto failed = [this](const std::string& note) {
+                  if (!FRecordNote.empty()) return; // the first one tells
                   FRecordNote = note;
                   ++FChanges;
               };

@@ -294,6 +294,31 @@ TEST_F(StationDesk, CancelAllEndsEveryRowAndTheStationGoesOn) {
     EXPECT_EQ(bench.loggers["COM1"]->opens, 1);
 }
 
+// A folder where no log can be written: the logger is let go untouched, its
+// row says why, and the tally line tells that results.csv was not written.
+TEST_F(StationDesk, ALoggerWhoseLogCannotBeWrittenIsNotTouched) {
+    desk.reset();
+    const auto notAFolder = folder.path() / "station";
+    std::ofstream(notAFolder) << "a file where the folder should be\n";
+    TStationDeskSetup d = stationDeskSetup({"tarvek2-update", "station:+"}, &clock);
+    d.start.setup.opener = bench.opener();
+    d.folder = notAFolder.string();
+    d.listPorts = [this] { return present; };
+    desk = std::make_unique<TStationDesk>(std::move(d), clock);
+    bench.add("COM1");
+    plug({"COM1"});
+    ASSERT_TRUE(lookUntil([&] { return allEnded(1); }));
+    const TStationRow& row = desk->rows()[0];
+    EXPECT_EQ(row.word, "FAIL");
+    EXPECT_EQ(row.text.rfind("Not updated: its log file cannot be written (", 0), 0u) << row.text;
+    // Opened to see that no other program holds it, closed without a word.
+    EXPECT_TRUE(bench.loggers["COM1"]->log.empty());
+    EXPECT_FALSE(bench.loggers["COM1"]->open);
+    EXPECT_NE(desk->tallyText().find(" - cannot write " + (notAFolder / "results.csv").string()),
+              std::string::npos)
+        << desk->tallyText();
+}
+
 // A session's notifications wake the window once until it pumps them: a
 // burst of records is one message in the window's queue, not thousands.
 TEST_F(StationDesk, ABurstOfNotificationsWakesTheWindowOnce) {
