@@ -115,22 +115,25 @@ class TStationDesk::TRowOutput final : public IPortOutput {
   private:
     TStationRow& row() { return FDesk.FRows[FRow]; }
     void changed() { ++FDesk.FChanges; }
+    // Each cell that changed is set; the row counts as changed once.  (Its
+    // report is left alone: it grows by reportLine().)
     void show() {
         TStationRow& r = row();
         if (r.ended()) return;
-        TStationRow now = r;
-        if (const std::string logger = loggerText(FState.logger); !logger.empty())
-            now.logger = logger;
-        if (FState.image.chosen()) now.image = imageText(FState.image.header);
-        now.progress = FState.progress;
+        bool any = false;
+        const auto set = [&any](auto& cell, auto value) {
+            if (cell == value) return;
+            cell = std::move(value);
+            any = true;
+        };
+        if (std::string logger = loggerText(FState.logger); !logger.empty())
+            set(r.logger, std::move(logger));
+        if (FState.image.chosen()) set(r.image, imageText(FState.image.header));
+        set(r.progress, FState.progress);
         const std::int64_t left = FState.remainingAt(FDesk.FClock.nowMs());
-        now.timeLeft = left >= 0 ? timeLeftText(left) : std::string();
-        if (!FState.status.empty()) now.text = FState.status;
-        if (now.logger == r.logger && now.image == r.image && now.progress == r.progress &&
-            now.timeLeft == r.timeLeft && now.text == r.text)
-            return;
-        r = std::move(now);
-        changed();
+        set(r.timeLeft, left >= 0 ? timeLeftText(left) : std::string());
+        if (!FState.status.empty()) set(r.text, FState.status);
+        if (any) changed();
     }
 
     TStationDesk& FDesk;
