@@ -5,6 +5,7 @@
 #include "desktop/uWindowPlace.h"
 #include "ui/uConfirm.h"
 #include "ui/uDesign.h"
+#include "ui/uFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,9 +48,13 @@ TfrmStation::TfrmStation(TStationWindowSetup setup)
             [this](QTreeWidgetItem* item) { showRowReport(lvRows->indexOfTopLevelItem(item)); });
     setClientSize(*this, cStationWindow.frame,
                   QSize(cStationWindow.client.width, cStationWindow.client.height));
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
+    if (const QScreen* screen = this->screen()) {
+        const TRect place =
+            windowPlace(cStationWindow, {.workArea = tRect(screen->availableGeometry()),
+                                         .frame = tSize(frameExtraOf(*this)),
+                                         .content = tSize(size()),
+                                         .scale = cQtScale});
+        move(place.left, place.top);
     }
 
     // A session's post wakes the window's thread; the timer looks at the
