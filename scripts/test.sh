@@ -16,6 +16,7 @@ bash scripts/setup.sh || exit 1
 
 stages="${TARVEK2_STAGES:-fresh asan tsan fuzz windows release}"
 failed=()
+run_start_stamp=$(mktemp)
 
 asan() {
   (source scripts/lib.sh && install_stage asan) &&
@@ -42,8 +43,25 @@ for stage in $stages; do
   fi
 done
 
+# The names of the tests that failed, again at the very end: a log that is
+# read from its tail names them without a search through the stages.
+failed_tests() {
+  local log
+  for log in build/*/Testing/Temporary/LastTestsFailed.log; do
+    [ -s "$log" ] || continue
+    [ "$log" -nt "$run_start_stamp" ] || continue
+    sed "s|^|  ${log%%/Testing/*}: |" "$log"
+  done
+}
+
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "failed stages: ${failed[*]}"
+  if tests=$(failed_tests) && [ -n "$tests" ]; then
+    echo "failed tests:"
+    echo "$tests"
+  fi
+  rm -f "$run_start_stamp"
   exit 1
 fi
+rm -f "$run_start_stamp"
 echo "all stages passed: $stages"
