@@ -43,23 +43,22 @@ for stage in $stages; do
   fi
 done
 
-# The names of the tests that failed, again at the very end: a log that is
-# read from its tail names them without a search through the stages.
+# The tests that failed, again at the very end, each with the end of its
+# output: a log that is read from its tail then says which and why.
 failed_tests() {
   local log
   for log in build/*/Testing/Temporary/LastTestsFailed.log; do
     [ -s "$log" ] || continue
     [ "$log" -nt "$run_start_stamp" ] || continue
-    sed "s|^|  ${log%%/Testing/*}: |" "$log"
+    echo "failed tests in ${log%%/Testing/*}:"
+    sed 's/^/  /' "$log"
+    bash scripts/failed_test_output.sh "${log%%/Testing/*}" 40
   done
 }
 
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "failed stages: ${failed[*]}"
-  if tests=$(failed_tests) && [ -n "$tests" ]; then
-    echo "failed tests:"
-    echo "$tests"
-  fi
+  failed_tests
   rm -f "$run_start_stamp"
   exit 1
 fi
