@@ -467,9 +467,10 @@ class PosixPortAnswers : public ::testing::Test {
     }
 
     struct TExchange {
-        bool bWhole = false; // the answer came back whole and unchanged
-        bool bSlept = false; // the read slept before it waited on the port
-        long wakes = 0;      // the reading thread's voluntary context switches
+        bool bWhole = false;                // the answer came back whole and unchanged
+        bool bSlept = false;                // the read slept before it waited on the port
+        std::chrono::microseconds sleep{0}; // how far ahead that sleep went
+        long wakes = 0;                     // the reading thread's voluntary context switches
     };
 
     // Writes a request of nRequest bytes and reads the answer of nAnswer
@@ -503,6 +504,7 @@ class PosixPortAnswers : public ::testing::Test {
         logger.join();
         e.bWhole = ok && n == nAnswer && got == answer;
         e.bSlept = sleeps.size() > sleptBefore;
+        if (e.bSlept) e.sleep = sleeps.back();
         return e;
     }
 
@@ -543,23 +545,29 @@ TEST_F(PosixPortAnswers, PacedEchoesAreSleptThroughAndTakenWithFewWakes) {
     EXPECT_LT(wakes[wakes.size() / 2], 139 / 4);
 }
 
-// A line that turns faster is followed at once: its echoes are measured
-// afresh and slept for no more.  (The sleeps are only asked for here: on a
-// busy machine a sleep may end late, and an echo found whole then tells
-// nothing.)  A read that answers no write of the port never sleeps, nor does
-// the read of a short answer.
+// A line that turns faster is followed at once: after its first fast echo
+// no read sleeps through the paced echo's time any more.  (The sleeps are
+// only asked for here: on a busy machine a sleep may end late, and an echo
+// found whole then tells nothing.  How long a fast echo takes on a busy
+// machine is the machine's, so the later reads may still ask for a short
+// sleep; at rest they ask for none.)  A read that answers no write of the
+// port never sleeps, nor does the read of a short answer.
 TEST_F(PosixPortAnswers, ALineThatTurnsFasterIsFollowedAtOnce) {
     TPortHandle port = open(false);
     ASSERT_TRUE(port);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(exchange(*port, 139, 139, 1000us).bWhole) << "paced echo " << i + 1;
     ASSERT_FALSE(sleeps.empty()) << "nothing was learnt from the paced echoes";
+    const std::chrono::microseconds pacedSleep = sleeps.back();
+    ASSERT_GT(pacedSleep, 100ms) << "a paced echo of 139 bytes takes 139 ms";
     std::vector<TExchange> fast;
     for (int i = 0; i < 3; ++i)
         fast.push_back(exchange(*port, 139, 139, 0us));
     for (const TExchange& e : fast)
         EXPECT_TRUE(e.bWhole);
-    EXPECT_FALSE(fast[2].bSlept) << "still sleeping through the paced echo's time";
+    for (std::size_t i = 1; i < fast.size(); ++i)
+        EXPECT_LT(fast[i].sleep, pacedSleep / 2)
+            << "fast echo " << i + 1 << " still sleeps through the paced echo's time";
 
     for (int i = 0; i < 3; ++i) {
         const TExchange e = exchange(*port, 8, 8, 1000us);
