@@ -49,8 +49,9 @@ inline constexpr TTextId cStationColumnTexts[] = {
     TTextId::columnTimeLeft, TTextId::columnResult, TTextId::columnTime,
 };
 
-// The column widths, in pixels at 96 per inch.
-inline constexpr int cStationColumnWidths[] = {90, 175, 215, 90, 60, 290, 60};
+// The column widths, in pixels at 96 per inch: each header fits in both
+// programs' fonts; the result takes what is left of the list's width.
+inline constexpr int cStationColumnWidths[] = {90, 175, 215, 90, 72, 278, 60};
 
 inline constexpr TWindowDescription cStationWindow{
     .name = "frmStation",

@@ -110,8 +110,12 @@ void TfrmStation::refresh() {
             lvRows->setItemWidget(item, cColProgress, bar);
         }
         const std::vector<std::string> cells = stationCells(rows[i]);
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
-            item->setText(c, QString::fromStdString(cells[c]));
+        // A cell cut off by its column shows the whole text as its tip.
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            const QString text = QString::fromStdString(cells[c]);
+            item->setText(c, text);
+            item->setToolTip(c, text);
+        }
         static_cast<QProgressBar*>(lvRows->itemWidget(item, cColProgress))
             ->setValue(rows[i].progress);
     }

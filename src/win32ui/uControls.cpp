@@ -109,7 +109,9 @@ void finish(const TWindowDescription& w, const TControl& c, HWND h) {
         if (!c.wraps) SendMessageW(h, EM_SETLIMITTEXT, 0, 0);
         break;
     case TControlKind::listView:
-        SendMessageW(h, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+        // A cell cut off by its column unfolds its whole text under the mouse.
+        SendMessageW(h, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP,
+                     LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
         for (int i = 0; i < static_cast<int>(w.columns.size()); ++i) {
             std::wstring title = wide(desktopText(w.columns[i]));
             LVCOLUMNW col{};

@@ -136,6 +136,8 @@ void TestStation::threeLoggersOneAfterAnother() {
     QTRY_VERIFY_WITH_TIMEOUT(list->topLevelItemCount() == 1 && w->desk().rows()[0].progress > 0,
                              60000);
     QCOMPARE(cell(list, 0, cColPort), slowPort);
+    // A cell that its column cuts off has its whole text as its tip.
+    QCOMPARE(list->topLevelItem(0)->toolTip(cColPort), slowPort);
     QVERIFY(cancelAll->isEnabled());
     QTRY_VERIFY(cell(list, 0, cColLogger).startsWith(QStringLiteral("Tarvek2 ")));
     QVERIFY(!cell(list, 0, cColImage).isEmpty());
