@@ -6,9 +6,12 @@
 #include "session/uClock.h"
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 // The sessions of all ports share the run's clock: one that only counts, and
 // may be used from every session thread at once.
@@ -37,4 +40,22 @@ struct TBench {
                                        : it->second->opener()(port, baud, problem);
         };
     }
+};
+
+// Holds a logger in the middle of one exchange until the test lets it go
+// on: the session's thread waits there, its run neither ends nor fails.
+//   logger.fault = gate.at([](const TExchange& ex) { return ...; });
+struct TExchangeGate {
+    std::atomic<bool> reached{false}; // the logger is held there
+    std::atomic<bool> held{true};
+
+    std::function<void(TExchange&)> at(std::function<bool(const TExchange&)> where) {
+        return [this, where = std::move(where)](TExchange& ex) {
+            if (!where(ex)) return;
+            reached = true;
+            while (held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+    }
+    void release() { held = false; }
 };

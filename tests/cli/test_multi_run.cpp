@@ -340,20 +340,16 @@ TEST_F(MultiRun, StationUpdatesEachPortOnceWhileItStaysPluggedIn) {
 // A logger pulled and plugged in again while its run still goes on is
 // updated once that run has ended, though no port event comes then.
 TEST_F(MultiRun, StationStartsAReturningPortWhenItsRunEnds) {
-    std::atomic<bool> identified{false}, hold{true};
-    bench.add("COM1").fault = [&](TExchange& ex) {
-        if (ex.kind != TExchange::identify) return;
-        identified = true;
-        while (hold)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    TExchangeGate identified;
+    bench.add("COM1").fault =
+        identified.at([](const TExchange& ex) { return ex.kind == TExchange::identify; });
     std::vector<std::string> ports{"COM1"};
     int phase = 0, looks = 0;
     auto e = stationEnv([&] {
         ++looks;
         switch (phase) {
         case 0: // the first run is under way: the logger is pulled
-            if (!identified) return false;
+            if (!identified.reached) return false;
             ports = {};
             phase = 1;
             return true;
@@ -362,7 +358,7 @@ TEST_F(MultiRun, StationStartsAReturningPortWhenItsRunEnds) {
             phase = 2;
             return true;
         case 2: // the first run may end now; no port event follows
-            hold = false;
+            identified.release();
             phase = 3;
             return false;
         default:

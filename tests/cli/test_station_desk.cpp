@@ -254,13 +254,9 @@ TEST_F(StationDesk, APortHeldByAnotherProgramWaitsInItsRow) {
 // CANCELLED; the station goes on: a logger plugged in later is updated, the
 // cancelled ones that stay are not started again.
 TEST_F(StationDesk, CancelAllEndsEveryRowAndTheStationGoesOn) {
-    std::atomic<bool> identified{false}, hold{true};
-    bench.add("COM1").fault = [&](TExchange& ex) {
-        if (ex.kind != TExchange::identify) return;
-        identified = true;
-        while (hold)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    TExchangeGate identified;
+    bench.add("COM1").fault =
+        identified.at([](const TExchange& ex) { return ex.kind == TExchange::identify; });
     bench.add("COM3");
     const TPortOpener benchOpener = bench.opener();
     opener = [&](const std::string& port, int baud, TPortProblem& problem) {
@@ -273,11 +269,11 @@ TEST_F(StationDesk, CancelAllEndsEveryRowAndTheStationGoesOn) {
         return benchOpener(port, baud, problem);
     };
     plug({"COM1", "COM2"});
-    ASSERT_TRUE(lookUntil([&] { return identified && desk->rows().size() == 2; }));
+    ASSERT_TRUE(lookUntil([&] { return identified.reached && desk->rows().size() == 2; }));
     EXPECT_TRUE(desk->busy());
 
     desk->cancelAll();
-    hold = false;
+    identified.release();
     ASSERT_TRUE(lookUntil([&] { return allEnded(2) && !desk->busy(); }))
         << ::testing::PrintToString(words());
     const auto endedWords = words();
@@ -323,20 +319,17 @@ TEST_F(StationDesk, ALoggerWhoseLogCannotBeWrittenIsNotTouched) {
 // burst of records is one message in the window's queue, not thousands.
 TEST_F(StationDesk, ABurstOfNotificationsWakesTheWindowOnce) {
     std::atomic<int> wakes{0};
-    std::atomic<bool> reached{false}, hold{true};
     desk->onWake([&] { ++wakes; });
     // The logger stops answering at record 50 until the test lets it go on.
-    bench.add("COM1").fault = [&](TExchange& ex) {
-        if (ex.kind != TExchange::dataRecord || ex.recordIndex != 50) return;
-        reached = true;
-        while (hold)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    TExchangeGate record50;
+    bench.add("COM1").fault = record50.at([](const TExchange& ex) {
+        return ex.kind == TExchange::dataRecord && ex.recordIndex == 50;
+    });
     plug({"COM1"});
-    ASSERT_TRUE(lookUntil([&] { return reached && !desk->rows().empty(); }));
+    ASSERT_TRUE(lookUntil([&] { return record50.reached && !desk->rows().empty(); }));
     EXPECT_EQ(wakes, 1); // fifty records and more, one wake: the window did not pump
     desk->pump();
-    hold = false;
+    record50.release();
     ASSERT_TRUE(lookUntil([&] { return allEnded(1); }));
     EXPECT_EQ(wakes, 2); // the rest of the run, one wake more
 }
