@@ -340,16 +340,20 @@ TEST_F(MultiRun, StationUpdatesEachPortOnceWhileItStaysPluggedIn) {
 // A logger pulled and plugged in again while its run still goes on is
 // updated once that run has ended, though no port event comes then.
 TEST_F(MultiRun, StationStartsAReturningPortWhenItsRunEnds) {
-    TExchangeGate identified;
-    bench.add("COM1").fault =
-        identified.at([](const TExchange& ex) { return ex.kind == TExchange::identify; });
+    std::atomic<bool> identified{false}, hold{true};
+    bench.add("COM1").fault = [&](TExchange& ex) {
+        if (ex.kind != TExchange::identify) return;
+        identified = true;
+        while (hold)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     std::vector<std::string> ports{"COM1"};
     int phase = 0, looks = 0;
     auto e = stationEnv([&] {
         ++looks;
         switch (phase) {
         case 0: // the first run is under way: the logger is pulled
-            if (!identified.reached) return false;
+            if (!identified) return false;
             ports = {};
             phase = 1;
             return true;
@@ -358,7 +362,7 @@ TEST_F(MultiRun, StationStartsAReturningPortWhenItsRunEnds) {
             phase = 2;
             return true;
         case 2: // the first run may end now; no port event follows
-            identified.release();
+            hold = false;
             phase = 3;
             return false;
         default:
