@@ -1,7 +1,9 @@
 #include "ui/uControls.h"
 
 #include "desktop/uControlLayout.h"
+#include "desktop/uWindowPlace.h"
 #include "ui/uDesign.h"
+#include "ui/uFrame.h"
 #include "ui/uPortBox.h"
 
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -40,6 +43,16 @@ void setClientSize(QWidget& window, const TFrame& frame, QSize size) {
         window.resize(size);
     else
         window.setFixedSize(size);
+}
+
+void placeOnScreen(QWidget& window, const TWindowDescription& description) {
+    const QScreen* screen = window.screen();
+    if (!screen) return;
+    const TRect place = windowPlace(description, {.workArea = tRect(screen->availableGeometry()),
+                                                  .frame = tSize(frameExtraOf(window)),
+                                                  .content = tSize(window.size()),
+                                                  .scale = cQtScale});
+    window.move(place.left, place.top);
 }
 
 namespace {

@@ -25,6 +25,9 @@ Qt::WindowFlags frameFlags(const TFrame& frame);
 void describeWindow(QWidget& window, const TWindowDescription& description);
 // Sizes window's client area; a window without a sizing border keeps it.
 void setClientSize(QWidget& window, const TFrame& frame, QSize size);
+// Moves a top-level window, sized already, to the place its description's
+// rule gives on the work area of its screen.
+void placeOnScreen(QWidget& window, const TWindowDescription& description);
 
 class TQtControls {
   public:

@@ -3,7 +3,6 @@
 #include "desktop/uCommands.h"
 #include "desktop/uMainWindowDesign.h"
 #include "desktop/uReportDesign.h"
-#include "desktop/uWindowPlace.h"
 #include "serial/uPortList.h"
 #include "ui/uAbout.h"
 #include "ui/uConfirm.h"
@@ -22,7 +21,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSocketNotifier>
 #include <QStatusBar>
@@ -110,14 +108,7 @@ void TfrmMain::FormCreate() {
     FPortBox->fillAtStart(FController->options().port);
     render(s);
 
-    if (const QScreen* screen = this->screen()) {
-        const TRect place =
-            windowPlace(cMainWindow, {.workArea = tRect(screen->availableGeometry()),
-                                      .frame = tSize(frameExtraOf(*this)),
-                                      .content = tSize(size()),
-                                      .scale = cQtScale});
-        move(place.left, place.top);
-    }
+    placeOnScreen(*this, cMainWindow);
 }
 
 void TfrmMain::setUpPortWatch() {

@@ -2,10 +2,8 @@
 
 #include "desktop/uStationDesign.h"
 #include "desktop/uStationView.h"
-#include "desktop/uWindowPlace.h"
 #include "ui/uConfirm.h"
 #include "ui/uDesign.h"
-#include "ui/uFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -48,14 +45,7 @@ TfrmStation::TfrmStation(TStationWindowSetup setup)
             [this](QTreeWidgetItem* item) { showRowReport(lvRows->indexOfTopLevelItem(item)); });
     setClientSize(*this, cStationWindow.frame,
                   QSize(cStationWindow.client.width, cStationWindow.client.height));
-    if (const QScreen* screen = this->screen()) {
-        const TRect place =
-            windowPlace(cStationWindow, {.workArea = tRect(screen->availableGeometry()),
-                                         .frame = tSize(frameExtraOf(*this)),
-                                         .content = tSize(size()),
-                                         .scale = cQtScale});
-        move(place.left, place.top);
-    }
+    placeOnScreen(*this, cStationWindow);
 
     // A session's post wakes the window's thread; the timer looks at the
     // ports, retries the busy ones and counts the time left down.
